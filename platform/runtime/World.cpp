@@ -40,6 +40,8 @@ World::World() : previous_(gCurrent) {
 
 World::~World() {
     Shutdown();
+    systems_.clear();
+    while (!ownedSystems_.empty()) ownedSystems_.pop_back();  // last made goes first
     if (gCurrent == this) gCurrent = previous_;
 }
 

@@ -100,6 +100,23 @@ public:
     // ---- systems and the frame -------------------------------------------
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // The world's one system of type S, made (from World&) and registered on
+    // first use; it lives until the world is gone, after every object.
+    template <class S>
+    S& GetSystem() {
+        if (S* s = FindSystem<S>()) return *s;
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        ownedSystems_.push_back(std::move(owned));
+        AddSystem(&ref);
+        return ref;
+    }
+    template <class S>
+    S* FindSystem() const {
+        for (const auto& s : ownedSystems_)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
     // One frame of `dt` seconds (see the phase list in World.cpp).
     void Frame(float dt);
     // Runs the destroy hooks of everything (the game is quitting).
@@ -177,6 +194,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<InvokeEntry> invokes_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::vector<std::function<void()>> frameStartTasks_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
