@@ -1,0 +1,120 @@
+#include "platform/gpu/GraphicsBuffer.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <utility>
+
+#include "platform/gpu/GLContext.h"
+#include "platform/log/Log.h"
+
+namespace eng {
+
+GraphicsBuffer::GraphicsBuffer(Kind kind, int count, int stride) : kind_(kind), count_(count), stride_(stride) {
+    if (count < 0 || stride <= 0 || stride % 4 != 0) {
+        Log::Error("GraphicsBuffer: bad size " + std::to_string(count) + " x " + std::to_string(stride) +
+                   " (stride must be a positive multiple of 4)");
+        count_ = stride_ = 0;
+        return;
+    }
+    if (kind == Kind::IndirectArguments && static_cast<long>(count) * stride < 20) {
+        Log::Error("GraphicsBuffer: indirect arguments need at least 20 bytes");
+        count_ = stride_ = 0;
+        return;
+    }
+    if (!GLContext::Current()) {
+        Log::Error("GraphicsBuffer: no current GL context");
+        count_ = stride_ = 0;
+        return;
+    }
+    contextSerial_ = GLContext::CurrentSerial();
+    glGenBuffers(1, &id_);
+    GLenum target = kind == Kind::IndirectArguments ? GL_DRAW_INDIRECT_BUFFER : GL_ARRAY_BUFFER;
+    glBindBuffer(target, id_);
+    // An empty school still binds its buffer, and a zero-sized binding is
+    // an error on some drivers: keep at least one element of storage.
+    GLsizeiptr bytes = static_cast<GLsizeiptr>(count > 0 ? count : 1) * stride;
+    glBufferData(target, bytes, nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(target, 0);
+}
+
+GraphicsBuffer GraphicsBuffer::IndirectArguments(uint32_t indexCount, uint32_t instanceCount, uint32_t startIndex,
+                                                 uint32_t baseVertex, uint32_t startInstance) {
+    GraphicsBuffer b(Kind::IndirectArguments, 1, 20);
+    const uint32_t args[5] = {indexCount, instanceCount, startIndex, baseVertex, startInstance};
+    (void)b.SetData(args, 1);
+    return b;
+}
+
+GraphicsBuffer::~GraphicsBuffer() { Release(); }
+
+GraphicsBuffer::GraphicsBuffer(GraphicsBuffer&& o) noexcept
+    : kind_(o.kind_),
+      count_(std::exchange(o.count_, 0)),
+      stride_(std::exchange(o.stride_, 0)),
+      id_(std::exchange(o.id_, 0u)),
+      contextSerial_(std::exchange(o.contextSerial_, 0u)) {}
+
+GraphicsBuffer& GraphicsBuffer::operator=(GraphicsBuffer&& o) noexcept {
+    if (this != &o) {
+        Release();
+        kind_ = o.kind_;
+        count_ = std::exchange(o.count_, 0);
+        stride_ = std::exchange(o.stride_, 0);
+        id_ = std::exchange(o.id_, 0u);
+        contextSerial_ = std::exchange(o.contextSerial_, 0u);
+    }
+    return *this;
+}
+
+void GraphicsBuffer::Release() {
+    if (id_ != 0 && contextSerial_ == GLContext::CurrentSerial()) glDeleteBuffers(1, &id_);
+    id_ = 0;
+    count_ = 0;
+    contextSerial_ = 0;
+}
+
+bool GraphicsBuffer::CheckStride(size_t elementSize) const {
+    if (static_cast<int>(elementSize) == stride_) return true;
+    Log::Error("GraphicsBuffer: element of " + std::to_string(elementSize) + " bytes for a stride of " +
+               std::to_string(stride_));
+    return false;
+}
+
+bool GraphicsBuffer::SetData(const void* data, int count) {
+    if (count == 0) return true;
+    if (id_ == 0 || contextSerial_ != GLContext::CurrentSerial()) {
+        Log::Error("GraphicsBuffer::SetData: buffer released or its context is not current");
+        return false;
+    }
+    if (count < 0 || count > count_ || !data) {
+        Log::Error("GraphicsBuffer::SetData: " + std::to_string(count) + " elements into a buffer of " +
+                   std::to_string(count_));
+        return false;
+    }
+    glBindBuffer(GL_COPY_WRITE_BUFFER, id_);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(count) * stride_, data);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return true;
+}
+
+bool GraphicsBuffer::GetData(void* data, int count) const {
+    if (count == 0) return true;
+    if (id_ == 0 || contextSerial_ != GLContext::CurrentSerial()) {
+        Log::Error("GraphicsBuffer::GetData: buffer released or its context is not current");
+        return false;
+    }
+    if (count < 0 || count > count_ || !data) {
+        Log::Error("GraphicsBuffer::GetData: " + std::to_string(count) + " elements from a buffer of " +
+                   std::to_string(count_));
+        return false;
+    }
+    // glGetBufferSubData synchronises with earlier commands that write the
+    // buffer; the dispatch already issued the barrier for shader writes.
+    glBindBuffer(GL_COPY_READ_BUFFER, id_);
+    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(count) * stride_, data);
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    return true;
+}
+
+}  // namespace eng

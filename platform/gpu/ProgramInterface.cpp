@@ -1,0 +1,140 @@
+#include "platform/gpu/ProgramInterface.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace eng {
+
+namespace {
+bool IsIntType(uint32_t t) {
+    switch (t) {
+        case GL_INT: case GL_INT_VEC2: case GL_INT_VEC3: case GL_INT_VEC4:
+        case GL_UNSIGNED_INT: case GL_UNSIGNED_INT_VEC2: case GL_UNSIGNED_INT_VEC3: case GL_UNSIGNED_INT_VEC4:
+        case GL_BOOL: case GL_BOOL_VEC2: case GL_BOOL_VEC3: case GL_BOOL_VEC4:
+            return true;
+        default:
+            return false;
+    }
+}
+bool IsFloatType(uint32_t t) {
+    return t == GL_FLOAT || t == GL_FLOAT_VEC2 || t == GL_FLOAT_VEC3 || t == GL_FLOAT_VEC4;
+}
+// Samplers and images: their value is a unit, read and set as an int.
+bool IsOpaqueType(uint32_t t) { return !IsIntType(t) && !IsFloatType(t) && t != GL_FLOAT_MAT4; }
+int Components(uint32_t t) {
+    switch (t) {
+        case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_UNSIGNED_INT_VEC2: case GL_BOOL_VEC2: return 2;
+        case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_UNSIGNED_INT_VEC3: case GL_BOOL_VEC3: return 3;
+        case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_UNSIGNED_INT_VEC4: case GL_BOOL_VEC4: return 4;
+        default: return 1;
+    }
+}
+}  // namespace
+
+void ProgramInterface::Clear() {
+    uniforms_.clear();
+    blocks_.clear();
+}
+
+void ProgramInterface::Build(uint32_t program) {
+    Clear();
+    GLint count = 0;
+    glGetProgramInterfaceiv(program, GL_UNIFORM, GL_ACTIVE_RESOURCES, &count);
+    std::vector<char> name(256);
+    for (GLint i = 0; i < count; ++i) {
+        const GLenum props[] = {GL_LOCATION, GL_TYPE, GL_NAME_LENGTH};
+        GLint values[3] = {-1, 0, 0};
+        glGetProgramResourceiv(program, GL_UNIFORM, static_cast<GLuint>(i), 3, props, 3, nullptr, values);
+        if (values[0] < 0) continue;  // a member of a uniform block
+        if (static_cast<size_t>(values[2]) > name.size()) name.resize(static_cast<size_t>(values[2]));
+        glGetProgramResourceName(program, GL_UNIFORM, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()),
+                                 nullptr, name.data());
+        std::string n(name.data());
+        if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
+        Uniform u;
+        u.location = values[0];
+        u.type = static_cast<uint32_t>(values[1]);
+        u.slot = static_cast<int>(uniforms_.size());
+        if (IsFloatType(u.type))
+            glGetUniformfv(program, u.location, u.initial);
+        else if (IsIntType(u.type) || IsOpaqueType(u.type))
+            glGetUniformiv(program, u.location, u.initialInt);
+        uniforms_.emplace(std::move(n), u);
+    }
+
+    GLint blocks = 0;
+    glGetProgramInterfaceiv(program, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES, &blocks);
+    for (GLint i = 0; i < blocks; ++i) {
+        glGetProgramResourceName(program, GL_SHADER_STORAGE_BLOCK, static_cast<GLuint>(i),
+                                 static_cast<GLsizei>(name.size()), nullptr, name.data());
+        GLuint index = glGetProgramResourceIndex(program, GL_SHADER_STORAGE_BLOCK, name.data());
+        if (index == GL_INVALID_INDEX) continue;
+        glShaderStorageBlockBinding(program, index, index);
+        blocks_.emplace(std::string(name.data()), static_cast<int>(index));
+    }
+}
+
+const ProgramInterface::Uniform* ProgramInterface::FindUniform(std::string_view name) const {
+    auto it = uniforms_.find(name);
+    return it == uniforms_.end() ? nullptr : &it->second;
+}
+
+int ProgramInterface::FindStorageBlock(std::string_view name) const {
+    auto it = blocks_.find(name);
+    return it == blocks_.end() ? -1 : it->second;
+}
+
+void ProgramInterface::SetInt(uint32_t program, const Uniform& u, int value) const {
+    if (IsFloatType(u.type))
+        glProgramUniform1f(program, u.location, static_cast<float>(value));
+    else if (u.type == GL_UNSIGNED_INT)
+        glProgramUniform1ui(program, u.location, static_cast<GLuint>(value));
+    else if (u.type == GL_INT || u.type == GL_BOOL || IsOpaqueType(u.type))
+        glProgramUniform1i(program, u.location, value);
+}
+
+void ProgramInterface::SetFloat(uint32_t program, const Uniform& u, float value) const {
+    if (u.type == GL_FLOAT)
+        glProgramUniform1f(program, u.location, value);
+    else if (u.type == GL_INT || u.type == GL_BOOL)
+        glProgramUniform1i(program, u.location, static_cast<int>(value));
+    else if (u.type == GL_UNSIGNED_INT)
+        glProgramUniform1ui(program, u.location, static_cast<GLuint>(value));
+}
+
+void ProgramInterface::SetVector(uint32_t program, const Uniform& u, const float* v) const {
+    switch (u.type) {
+        case GL_FLOAT: glProgramUniform1f(program, u.location, v[0]); break;
+        case GL_FLOAT_VEC2: glProgramUniform2f(program, u.location, v[0], v[1]); break;
+        case GL_FLOAT_VEC3: glProgramUniform3f(program, u.location, v[0], v[1], v[2]); break;
+        case GL_FLOAT_VEC4: glProgramUniform4f(program, u.location, v[0], v[1], v[2], v[3]); break;
+        case GL_INT_VEC4:
+            glProgramUniform4i(program, u.location, static_cast<int>(v[0]), static_cast<int>(v[1]),
+                               static_cast<int>(v[2]), static_cast<int>(v[3]));
+            break;
+        default: break;
+    }
+}
+
+void ProgramInterface::SetMatrix(uint32_t program, const Uniform& u, const float* m16) const {
+    if (u.type == GL_FLOAT_MAT4) glProgramUniformMatrix4fv(program, u.location, 1, GL_FALSE, m16);
+}
+
+void ProgramInterface::Restore(uint32_t program, const Uniform& u) const {
+    if (IsFloatType(u.type)) {
+        const float* v = u.initial;
+        switch (Components(u.type)) {
+            case 1: glProgramUniform1f(program, u.location, v[0]); break;
+            case 2: glProgramUniform2f(program, u.location, v[0], v[1]); break;
+            case 3: glProgramUniform3f(program, u.location, v[0], v[1], v[2]); break;
+            default: glProgramUniform4f(program, u.location, v[0], v[1], v[2], v[3]); break;
+        }
+    } else if (u.type == GL_INT || u.type == GL_BOOL || IsOpaqueType(u.type)) {
+        glProgramUniform1i(program, u.location, u.initialInt[0]);
+    } else if (u.type == GL_UNSIGNED_INT) {
+        glProgramUniform1ui(program, u.location, static_cast<GLuint>(u.initialInt[0]));
+    }
+}
+
+}  // namespace eng
