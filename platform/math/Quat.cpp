@@ -9,8 +9,9 @@ namespace MathUtil {
 float Repeat360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
-    // fmod of a tiny negative number plus 360 rounds to exactly 360.
-    if (r >= 360.0f) r = 0.0f;
+    // fmod of a tiny negative number plus 360 rounds to exactly 360; and a
+    // negative zero should read as a plain 0.
+    if (r >= 360.0f || r == 0.0f) r = 0.0f;
     return r;
 }
 float DeltaAngle(float a, float b) {
@@ -89,22 +90,34 @@ Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
 }
 
 Vec3 Quat::eulerAngles() const {
-    Quat q = normalized();
-    float m12 = 2 * (q.y * q.z - q.x * q.w);
-    float sinX = std::clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sinX) < 0.99999f) {
-        ex = std::asin(sinX);
-        ey = std::atan2(2 * (q.x * q.z + q.y * q.w), 1 - 2 * (q.x * q.x + q.y * q.y));
-        ez = std::atan2(2 * (q.x * q.y + q.z * q.w), 1 - 2 * (q.x * q.x + q.z * q.z));
-    } else {
-        // Looking straight up or down: roll folds into yaw.
-        ex = sinX > 0 ? 1.57079632679f : -1.57079632679f;
-        ey = std::atan2(-2 * (q.x * q.z - q.y * q.w), 1 - 2 * (q.y * q.y + q.z * q.z));
-        ez = 0;
-    }
-    return {MathUtil::Repeat360(ex * MathUtil::Rad2Deg), MathUtil::Repeat360(ey * MathUtil::Rad2Deg),
-            MathUtil::Repeat360(ez * MathUtil::Rad2Deg)};
+    // In double: near a pitch of ±90° the yaw and roll terms are small
+    // differences of products, and float rounding there costs whole tenths of
+    // a degree.
+    double qx = x, qy = y, qz = z, qw = w;
+    double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
+    if (n < 1e-12) return Vec3::zero();
+    qx /= n, qy /= n, qz /= n, qw /= n;
+    double m02 = 2 * (qx * qz + qy * qw), m22 = 1 - 2 * (qx * qx + qy * qy);
+    double m12 = 2 * (qy * qz - qx * qw);
+    double m00 = 1 - 2 * (qy * qy + qz * qz), m20 = 2 * (qx * qz - qy * qw);
+    // Pitch from atan2 rather than asin: asin loses precision next to ±90°.
+    double cosX = std::sqrt(m02 * m02 + m22 * m22);
+    double ex = std::atan2(-m12, cosX);
+    // Looking (almost) straight up or down, yaw and roll turn about the same
+    // axis; all of it goes to yaw then, so that the roll comes out as zero.
+    double ey = cosX > 1e-6 ? std::atan2(m02, m22) : std::atan2(-m20, m00);
+    // Roll is what is left once yaw and pitch are undone (q = yaw * pitch *
+    // roll). Taking it from the remainder, not from its own matrix terms,
+    // keeps the three angles consistent: a yaw that is slightly off next to
+    // ±90° pitch is made up for by the roll instead of tilting the result.
+    double sy = std::sin(ey / 2), cy = std::cos(ey / 2), sx = std::sin(ex / 2), cx = std::cos(ex / 2);
+    // a := conj(yaw) * q, then b := conj(pitch) * a; only b.z and b.w are needed.
+    double ax = cy * qx - sy * qz, ay = cy * qy - sy * qw, az = cy * qz + sy * qx, aw = cy * qw + sy * qy;
+    double bz = cx * az - sx * ay, bw = cx * aw + sx * ax;
+    double ez = 2 * std::atan2(bz, bw);
+    const double toDeg = 180.0 / 3.14159265358979323846;
+    return {MathUtil::Repeat360(static_cast<float>(ex * toDeg)), MathUtil::Repeat360(static_cast<float>(ey * toDeg)),
+            MathUtil::Repeat360(static_cast<float>(ez * toDeg))};
 }
 
 Quat Quat::normalized() const {
