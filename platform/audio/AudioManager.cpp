@@ -227,7 +227,6 @@ void AudioManager::Init(bool headless) {
     Mix_AllocateChannels(kFirstChannelCount);
     s.channelOwner.assign(kFirstChannelCount, 0);
     s.initialized = true;
-    s.paused = false;
     s.warnedNoChannel = false;
 }
 

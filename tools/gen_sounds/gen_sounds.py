@@ -233,7 +233,7 @@ def background_music():
             gain = 0.10 if k == 0 else 0.07
             add_pad(buf, start, note_hz(name), 2.0, gain, attack=0.5, release=0.8)
         for k, name in enumerate(arps[c]):
-            add_partials(buf, start + 0.25 * k, note_hz(name), 0.9, 0.09,
+            add_partials(buf, start + 0.25 * k, note_hz(name), 0.9, 0.11,
                          [(1.0, 1.0, 0.35), (2.0, 0.25, 0.2), (3.0, 0.05, 0.1)],
                          attack=0.004, wrap=True)
     return normalised(buf, 0.55)
