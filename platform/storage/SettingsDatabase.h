@@ -1,0 +1,127 @@
+#pragma once
+// One settings store: 32-bit ints and floats under string keys, kept in memory
+// and saved to a SQLite file. Reads and writes touch only memory; Commit()
+// writes everything changed since the last commit in one transaction (the
+// engine commits at the end of every frame that wrote, and at quit).
+//
+// File format (readable and seedable with the sqlite3 shell):
+//   CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,
+//     kind TEXT NOT NULL CHECK (kind IN ('int','float')), value NOT NULL)
+//   - kind 'int':   value is an INTEGER.
+//   - kind 'float': value is a REAL holding the float widened to double
+//     (exact for every non-NaN float: infinities, -0.0 and denormals
+//     included), or, for NaN, a 4-byte BLOB with the float's IEEE-754 bit
+//     pattern, most significant byte first (X'7FC00000' is the usual quiet
+//     NaN). SQLite turns a NaN double into NULL, and widening would lose a
+//     signalling NaN's payload, hence the blob. An INTEGER is also read as a
+//     float, so `INSERT ... VALUES('Speed','float',3)` works from the shell.
+//   - Journal mode WAL, synchronous NORMAL: a crash of the game never loses a
+//     committed write nor corrupts the file.
+//   - `<path>.bak`: a copy of the last good state, made after every open that
+//     found (or made) a good store, with SQLite's backup API.
+//   - A bad file is never overwritten: it is renamed to
+//     `<path>.corrupt-YYYYMMDD-HHMMSS` (plus `-2`, `-3`, ... if that name is
+//     taken), its `-wal` file beside it under the same name + "-wal".
+//
+// Keys are arbitrary byte strings (empty and non-ASCII included) and are only
+// ever bound as statement parameters. Reading a key with the other kind than
+// the one stored gives the default. The store owns its file while open:
+// changes made by another program meanwhile are not seen and may be
+// overwritten.
+//
+// Main thread only.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/storage/SettingsCommitStatus.h"
+#include "platform/storage/SettingsOpenResult.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class SettingsDatabase {
+public:
+    // An empty in-memory store (no file): commits always succeed and keep
+    // nothing. Open() attaches it to a file.
+    SettingsDatabase();
+    // Commits what is pending (a failure is logged) and closes the file.
+    ~SettingsDatabase();
+    SettingsDatabase(const SettingsDatabase&) = delete;
+    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+
+    // Closes whatever was open (committing it) and opens the store file at
+    // `path`, repairing it from the backup when it is bad. Never throws; the
+    // store is usable whatever the outcome. Problems are logged naming the file.
+    SettingsOpenResult Open(const std::string& path);
+    // Commits, closes the file and leaves an empty in-memory store.
+    SettingsCommitStatus Close();
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    // True when the key holds a value of either kind (or one that could not
+    // be read from the file).
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+
+    // Writes the changes since the last successful commit in one transaction.
+    // On failure (disk full, I/O error, file locked) the values stay in memory
+    // and pending, the failure is logged, and the next commit retries them.
+    [[nodiscard]] SettingsCommitStatus Commit();
+    bool HasPendingWrites() const { return !dirty_.empty(); }
+
+    // The file, or empty for an in-memory store.
+    const std::string& Path() const { return path_; }
+    bool IsInMemory() const { return path_.empty(); }
+    // The open connection, or null. For diagnostics and tests that need to
+    // reach SQLite itself; writing through it bypasses the in-memory values.
+    sqlite3* Connection() const { return db_; }
+
+private:
+    enum class Kind : std::uint8_t { Int, Float, Unreadable, Deleted };
+    struct Entry {
+        Kind kind = Kind::Deleted;
+        bool dirty = false;
+        // The int, or the float's bit pattern (so NaN payloads survive).
+        std::uint32_t bits = 0;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+    void Write(std::string_view key, Kind kind, std::uint32_t bits);
+    SettingsOpenResult OpenFile(const std::string& path);
+    bool Attach(sqlite3* db, std::string& error);
+    bool LoadRows(std::string& error);
+    void MakeBackup();
+    void CloseConnection();
+    SettingsCommitStatus Fail(const char* what, const std::string& cause);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    // Why an Unavailable store cannot save; empty otherwise.
+    std::string unavailable_;
+    // The SQLite message of the failure streak in progress, so that a
+    // failing commit is logged once rather than every frame.
+    std::string failing_;
+
+    Map entries_;
+    // Entries changed since the last successful commit. Map nodes never move,
+    // so these stay valid until the entries are erased at commit.
+    std::vector<Map::value_type*> dirty_;
+};
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+#include "platform/storage/SettingsOpenResult.h"
+
+namespace eng {
+
+const char* SettingsOpenOutcomeName(SettingsOpenResult::Outcome outcome) {
+    switch (outcome) {
+        case SettingsOpenResult::Outcome::Opened: return "opened";
+        case SettingsOpenResult::Outcome::Created: return "created";
+        case SettingsOpenResult::Outcome::Recovered: return "recovered from backup";
+        case SettingsOpenResult::Outcome::StartedEmpty: return "started empty";
+        case SettingsOpenResult::Outcome::Unavailable: return "unavailable";
+    }
+    return "?";
+}
+
+}  // namespace eng
