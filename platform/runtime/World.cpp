@@ -23,7 +23,11 @@ namespace eng {
 
 namespace {
 World* gCurrent = nullptr;
-}
+
+// Game time is a sum of float deltas: a wait of 1.5 s under 0.02 s frames
+// must end on the 75th frame, not one later because of rounding.
+bool Reached(double now, double due) { return now + 1e-5 >= due; }
+}  // namespace
 
 namespace detail {
 double RoutineNow() { return gCurrent ? gCurrent->time().time : 0.0; }
@@ -322,7 +326,7 @@ void World::ResumeRoutines(bool endOfFrame) {
         else if (s.wait == WaitKind::NextFrame)
             due = time_.frameCount > s.sinceFrame;
         else if (s.wait == WaitKind::Seconds)
-            due = time_.frameCount > s.sinceFrame && time_.time >= s.until;
+            due = time_.frameCount > s.sinceFrame && Reached(time_.time, s.until);
         if (!due) continue;
         Resume(e);
         if (e.state->done) {
@@ -353,7 +357,7 @@ void World::RunInvokes() {
             e.done = true;
             continue;
         }
-        if (time_.frameCount <= e.sinceFrame || time_.time < e.next) continue;
+        if (time_.frameCount <= e.sinceFrame || !Reached(time_.time, e.next)) continue;
         if (e.period > 0)
             e.next += e.period;
         else
@@ -369,7 +373,7 @@ void World::RunInvokes() {
 void World::RunDestroys() {
     for (size_t i = 0; i < delayedDestroys_.size();) {
         DelayedDestroy& d = delayedDestroys_[i];
-        if (time_.time >= d.due) {
+        if (Reached(time_.time, d.due)) {
             if (GameObject* o = d.object.get()) OnDestroyRequested(*o);
             if (Component* c = d.component.get()) componentDestroyQueue_.push_back(c);
             delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
@@ -436,20 +440,27 @@ void World::Forget(GameObject& object) {
 
 // ---------------------------------------------------------------- scenes
 
-Scene& World::ReplaceActiveScene(std::string name) {
-    Scene* old = activeScene_;
+Scene& World::CreateScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), nextSceneHandle_++));
+    return *scenes_.back();
+}
+
+void World::UnloadScene(Scene& scene) {
+    if (&scene == persistentScene_ || !scene.loaded_) return;
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
-        if (!o->transform().parent_ && o->scene_ == old && !o->IsDestroyed()) roots.push_back(o.get());
+        if (!o->transform().parent_ && o->scene_ == &scene && !o->IsDestroyed()) roots.push_back(o.get());
     for (GameObject* r : roots)
         if (!r->IsDestroyed()) DestroyNow(*r);
     RunDestroys();
-    old->loaded_ = false;
-    scenes_.push_back(std::make_unique<Scene>(std::move(name), nextSceneHandle_++));
-    activeScene_ = scenes_.back().get();
-    sceneUnloaded.Invoke(*old);
-    for (EngineSystem* s : systems_) s->OnSceneUnloaded(*old);
-    return *activeScene_;
+    scene.loaded_ = false;
+    if (activeScene_ == &scene) {
+        for (auto& s : scenes_)
+            if (s->loaded_ && s.get() != persistentScene_) activeScene_ = s.get();
+        if (activeScene_ == &scene) activeScene_ = &CreateScene("Untitled");
+    }
+    sceneUnloaded.Invoke(scene);
+    for (EngineSystem* s : systems_) s->OnSceneUnloaded(scene);
 }
 
 // ---------------------------------------------------------------- systems

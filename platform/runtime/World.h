@@ -83,10 +83,15 @@ public:
     // Objects made outside any file (tests, run-time objects) go here until
     // a scene file is loaded.
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
-    // Replaces the active scene with a new empty one (objects kept alive by
-    // DontDestroyOnLoad stay). Runs the destroy hooks of what it removes and
-    // raises sceneUnloaded.
-    Scene& ReplaceActiveScene(std::string name);
+    // A new empty scene (not yet active).
+    Scene& CreateScene(std::string name);
+    // New objects without a parent go into the active scene.
+    void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+    // Destroys the scene's objects now (their disable and destroy hooks
+    // run), then raises sceneUnloaded. Objects kept with DontDestroyOnLoad
+    // are in another scene and stay. A scene with no objects made yet can be
+    // dropped this way too.
+    void UnloadScene(Scene& scene);
     CallbackList<const Scene&> sceneUnloaded;
 
     // Batches: creation hooks of objects made inside a batch run when the

@@ -1,0 +1,144 @@
+#include "platform/scene/SceneManager.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log/Log.h"
+#include "platform/runtime/World.h"
+#include "platform/scene/SceneLoaderSystem.h"
+#include "platform/serialize/SceneFile.h"
+
+namespace eng {
+
+namespace {
+std::string& ContentDirStorage() {
+    static std::string dir = [] {
+        const char* env = std::getenv("FISHING_CONTENT");
+        return std::string(env && *env ? env : FISHING_CONTENT_DIR);
+    }();
+    return dir;
+}
+World& CurrentWorld() {
+    World* w = World::Current();
+    if (!w) throw std::logic_error("no world is running");
+    return *w;
+}
+}  // namespace
+
+std::string AsyncOperation::error() const { return done_.load() ? error_ : std::string(); }
+
+Scene& SceneManager::GetActiveScene() { return CurrentWorld().activeScene(); }
+
+void SceneManager::LoadScene(const std::string& name) { CurrentWorld().GetSystem<SceneLoaderSystem>().Request(name); }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    return CurrentWorld().GetSystem<SceneLoaderSystem>().RequestAsync(name);
+}
+
+void SceneManager::LoadSceneNow(World& world, const std::string& name) {
+    std::string file = ScenePath(name);
+    Json doc = ReadJsonFile(file);
+    world.GetSystem<SceneLoaderSystem>().SwitchNow(name, doc, file);
+}
+
+std::string SceneManager::ContentDir() { return ContentDirStorage(); }
+void SceneManager::SetContentDir(std::string dir) { ContentDirStorage() = std::move(dir); }
+std::string SceneManager::ScenePath(const std::string& name) { return ContentDir() + "/scenes/" + name + ".json"; }
+
+// ---------------------------------------------------------------------------
+
+SceneLoaderSystem::~SceneLoaderSystem() {
+    for (auto& p : pending_)
+        if (p->reader.joinable()) p->reader.join();
+}
+
+void SceneLoaderSystem::Request(const std::string& name) { requests_.push_back(name); }
+
+std::shared_ptr<AsyncOperation> SceneLoaderSystem::RequestAsync(const std::string& name) {
+    auto p = std::make_unique<Pending>();
+    p->name = name;
+    p->file = SceneManager::ScenePath(name);
+    p->op = std::make_shared<AsyncOperation>();
+    p->doc = std::make_shared<Json>();
+    p->error = std::make_shared<std::string>();
+    p->ready = std::make_shared<std::atomic<bool>>(false);
+    // The reader touches only what it shares through these pointers.
+    p->reader = std::thread([file = p->file, op = p->op, doc = p->doc, error = p->error, ready = p->ready] {
+        try {
+            std::ifstream in(file, std::ios::binary | std::ios::ate);
+            if (!in) throw SceneLoadError(file + ": cannot open the file");
+            auto size = static_cast<size_t>(in.tellg());
+            in.seekg(0);
+            std::string text(size, '\0');
+            const size_t chunk = 64 * 1024;
+            for (size_t at = 0; at < size; at += chunk) {
+                in.read(text.data() + at, static_cast<std::streamsize>(std::min(chunk, size - at)));
+                op->progress_.store(0.8f * static_cast<float>(at + std::min(chunk, size - at)) / static_cast<float>(size));
+            }
+            *doc = ParseJson(text, file);
+        } catch (const std::exception& e) {
+            *error = e.what();
+        }
+        op->progress_.store(0.9f);
+        ready->store(true);
+    });
+    std::shared_ptr<AsyncOperation> op = p->op;
+    pending_.push_back(std::move(p));
+    return op;
+}
+
+void SceneLoaderSystem::SwitchNow(const std::string& name, const Json& doc, const std::string& file) {
+    // The new objects are built (without hooks) before the old scene goes,
+    // so that a bad file changes nothing; their creation hooks run once the
+    // old scene is unloaded, when the outer batch closes.
+    world_.BeginCreationBatch();
+    Scene& old = world_.activeScene();
+    Scene& fresh = world_.CreateScene(name);
+    world_.SetActiveScene(fresh);
+    try {
+        BuildSceneObjects(world_, doc, file);
+    } catch (...) {
+        world_.SetActiveScene(old);
+        world_.UnloadScene(fresh);
+        world_.EndCreationBatch();
+        throw;
+    }
+    world_.UnloadScene(old);
+    world_.SetActiveScene(fresh);
+    world_.EndCreationBatch();
+}
+
+void SceneLoaderSystem::OnFrameBegin(float) {
+    std::vector<std::string> requests;
+    requests.swap(requests_);
+    for (const std::string& name : requests) {
+        try {
+            SceneManager::LoadSceneNow(world_, name);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("scene \"") + name + "\" not loaded: " + e.what());
+        }
+    }
+    for (size_t i = 0; i < pending_.size();) {
+        Pending& p = *pending_[i];
+        if (!p.ready->load() || !p.op->allowSceneActivation) {
+            ++i;
+            continue;
+        }
+        p.reader.join();
+        if (p.error->empty()) {
+            try {
+                SwitchNow(p.name, *p.doc, p.file);
+            } catch (const std::exception& e) {
+                *p.error = e.what();
+            }
+        }
+        if (!p.error->empty()) Log::Error(std::string("scene \"") + p.name + "\" not loaded: " + *p.error);
+        p.op->error_ = *p.error;
+        p.op->progress_.store(1.0f);
+        p.op->done_.store(true);
+        pending_.erase(pending_.begin() + static_cast<long>(i));
+    }
+}
+
+}  // namespace eng
