@@ -343,18 +343,20 @@ SettingsOpenResult SettingsDatabase::OpenFile(const std::string& path) {
         std::string aside = MoveAside(path, error);
         if (aside.empty()) return unavailable("it is damaged (" + v.reason + ") and could not be moved aside: " + error);
         trouble = Quoted(path) + " is damaged (" + v.reason + "); it was moved aside to " + Quoted(aside);
-    } else if (Exists(path + "-wal")) {
+    } else {
         // A wal without its database would be replayed into the next file of
         // that name.
-        std::string aside = MoveAside(path, error);
-        Log::Warning("settings store " + Quoted(path) + " is missing but its -wal file was there; moved it aside to " +
-                     Quoted(aside + "-wal"));
-    } else {
+        std::error_code ec;
+        if (Exists(path + "-wal") && fs::file_size(path + "-wal", ec) > 0 && !ec) {
+            std::string aside = MoveAside(path, error);
+            Log::Warning("settings store " + Quoted(path) + " is missing but its -wal file was there; moved it aside to " +
+                         Quoted(aside + "-wal"));
+        }
+        RemoveIfPresent(path + "-wal");
         RemoveIfPresent(path + "-shm");
     }
 
     std::string backupTrouble;
-    bool keepBackup = false;  // an unreadable (not bad) backup must survive
     if (Exists(backup)) {
         Validation b = Validate(backup, true);
         if (b.state == State::Good) {
@@ -379,14 +381,16 @@ SettingsOpenResult SettingsDatabase::OpenFile(const std::string& path) {
             backupTrouble = "the backup " + Quoted(backup) + " is damaged too (" + b.reason + ")" +
                             (aside.empty() ? "" : "; it was moved aside to " + Quoted(aside));
         } else {
-            keepBackup = true;
-            backupTrouble = "the backup " + Quoted(backup) + " cannot be read (" + b.reason + ")";
+            // Starting empty now would have the next open back up the empty
+            // store over the one copy of the progress.
+            return unavailable((trouble.empty() ? Quoted(path) + " is missing" : trouble) + " and the backup " +
+                               Quoted(backup) + " cannot be read (" + b.reason + ")");
         }
     }
 
     if (!WriteAtomically(path, false, CreateTable, error) || !attachPath(error))
         return unavailable((trouble.empty() ? "" : trouble + "; ") + "creating a new store failed: " + error);
-    if (!keepBackup) MakeBackup();
+    MakeBackup();
     if (!existed && backupTrouble.empty()) {
         std::string message = "settings store " + Quoted(path) + " created";
         Log::Info(message);

@@ -21,7 +21,14 @@
 //     found (or made) a good store, with SQLite's backup API.
 //   - A bad file is never overwritten: it is renamed to
 //     `<path>.corrupt-YYYYMMDD-HHMMSS` (plus `-2`, `-3`, ... if that name is
-//     taken), its `-wal` file beside it under the same name + "-wal".
+//     taken), its `-wal` file beside it under the same name + "-wal"; a bad
+//     backup likewise to `<path>.bak.corrupt-...`. Bad means: not a
+//     database, failing `PRAGMA integrity_check`, or no `settings` table with
+//     the columns key (the primary key), kind and an untyped value. Errors
+//     that say nothing about the bytes (locked, I/O, permissions) never move
+//     a file; the store is then Unavailable for the session.
+//   - New files (a fresh store, a restored backup, the backup) are built as
+//     `<name>.partial` and renamed into place.
 //
 // Keys are arbitrary byte strings (empty and non-ASCII included) and are only
 // ever bound as statement parameters. Reading a key with the other kind than

@@ -12,7 +12,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsDatabase.h"
-#include "storage/StoreTestFiles.h"
+#include "StoreTestFiles.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "platform/log/Log.h"
-#include "storage/StoreTestFiles.h"
+#include "StoreTestFiles.h"
 
 namespace {
 

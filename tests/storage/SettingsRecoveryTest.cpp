@@ -1,13 +1,14 @@
 // A bad store file must never be overwritten: it goes aside byte for byte and
 // the store comes back from the backup, or starts empty and says so.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <set>
 
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsDatabase.h"
-#include "storage/StoreTestFiles.h"
+#include "StoreTestFiles.h"
 
 namespace {
 
@@ -181,6 +182,37 @@ TEST(SettingsRecovery, AMissingFileComesBackFromTheBackup) {
     EXPECT_EQ(r.outcome, Outcome::Recovered);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, path));
     EXPECT_EQ(db.GetInt("TotalCoins"), 77);
+}
+
+// A backup that is merely locked may be the only copy of the progress: the
+// store must not start empty, or the next open would back up the empty store
+// over it.
+TEST(SettingsRecovery, ABackupThatCannotBeReadNowIsKeptForLater) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    for (int session = 0; session < 2; ++session) {
+        SettingsDatabase db;
+        (void)db.Open(path);
+        db.SetInt("TotalCoins", 55);
+        ASSERT_TRUE(db.Commit().ok);
+    }
+    std::filesystem::remove(path);
+    const std::string backupBytes = ReadBytes(path + ".bak");
+    sqlite3* other = nullptr;
+    sqlite3_open((path + ".bak").c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ScopedLogCapture log;
+    SettingsDatabase db;
+    EXPECT_EQ(db.Open(path).outcome, Outcome::Unavailable);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    (void)db.Close();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(ReadBytes(path + ".bak"), backupBytes);
+
+    EXPECT_EQ(db.Open(path).outcome, Outcome::Recovered);
+    EXPECT_EQ(db.GetInt("TotalCoins"), 55);
 }
 
 }  // namespace

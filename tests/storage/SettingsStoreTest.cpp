@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/StoreTestFiles.h"
+#include "StoreTestFiles.h"
 
 namespace {
 
