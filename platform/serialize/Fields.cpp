@@ -84,7 +84,10 @@ void FieldCodec<Quat>::Load(Quat& q, const Json& j, LoadContext& ctx) {
     if (j.is_array() && j.size() == 4) {
         float v[4];
         detail::ReadFloats(j, v, 4, ctx);
-        q = Quat{v[0], v[1], v[2], v[3]}.normalized();
+        q = Quat{v[0], v[1], v[2], v[3]};
+        // A saved unit quaternion reads back bit for bit; others are made unit.
+        float n = Quat::Dot(q, q);
+        if (std::fabs(n - 1.0f) > 1e-5f) q = q.normalized();
         return;
     }
     Vec3 e;

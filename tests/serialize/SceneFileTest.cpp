@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Recorder.h"
+#include "TestWorld.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/serialize/SceneFile.h"
+
+using namespace eng;
+using namespace testsupport;
+
+namespace {
+
+enum class Mood { calm, angry };
+
+struct Row {
+    std::string name;
+    int count = 0;
+    Ref<GameObject> target;
+    template <class F>
+    static void DeclareFields(F& f) {
+        f.Field("name", &Row::name).Field("count", &Row::count).Field("target", &Row::target);
+    }
+};
+
+class Holder : public Component {
+    ENG_COMPONENT(Holder)
+public:
+    float speed = 1.5f;
+    Mood mood = Mood::calm;
+    Vec3 offset{};
+    Rgba tint = Rgba::white();
+    Ref<GameObject> other;
+    Ref<Holder> peer;
+    std::vector<Row> rows;
+    static void DeclareFields(Fields<Holder>& f) {
+        f.Field("speed", &Holder::speed)
+            .Field("mood", &Holder::mood)
+            .Field("offset", &Holder::offset)
+            .Field("tint", &Holder::tint)
+            .Field("other", &Holder::other)
+            .Field("peer", &Holder::peer)
+            .Field("rows", &Holder::rows);
+    }
+};
+ENG_REGISTER_COMPONENT(Holder);
+
+}  // namespace
+
+ENG_ENUM_NAMES(Mood, "calm", "angry")
+
+namespace {
+
+const char* kScene = R"({
+  "objects": [
+    {"id": "root", "name": "Root", "tag": "Ship", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "Holder", "id": "root.h",
+                     "fields": {"speed": 4.25, "mood": "angry", "offset": [0, 1, 0], "tint": "#ff8000",
+                                "other": "kid", "peer": "kid", "rows": [{"name": "cod", "count": 3, "target": "root"}]}}]},
+    {"id": "kid", "parent": "root", "active": false, "scale": [2, 2, 2],
+     "components": [{"type": "Holder", "enabled": false, "fields": {"peer": "root.h"}}]}
+  ],
+  "templates": [
+    {"id": "fish", "components": [{"type": "Holder", "fields": {"other": "fin", "peer": "root.h"}}]},
+    {"id": "fin", "parent": "fish", "components": [{"type": "Recorder", "fields": {"label": "fin"}}]}
+  ]
+})";
+
+TEST(SceneFileTest, LoadsFieldsReferencesAndTemplates) {
+    HookLog().clear();
+    TestWorld t;
+    auto roots = BuildSceneObjects(t.world(), ParseJson(kScene, "inline.json"), "inline.json");
+    GameObject* root = t.world().Find("Root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->tag, "Ship");
+    EXPECT_EQ(root->layer, 3);
+    EXPECT_NEAR(root->transform().eulerAngles().y, 90.0f, 1e-3f);
+    auto* h = root->GetComponent<Holder>();
+    EXPECT_FLOAT_EQ(h->speed, 4.25f);
+    EXPECT_EQ(h->mood, Mood::angry);
+    EXPECT_FLOAT_EQ(h->tint.g, 128.0f / 255.0f);
+    GameObject* kid = h->other.get();
+    ASSERT_NE(kid, nullptr);
+    EXPECT_EQ(kid->name, "kid");
+    EXPECT_FALSE(kid->activeSelf());
+    EXPECT_EQ(h->peer.get(), kid->GetComponent<Holder>());  // object id -> its component
+    EXPECT_EQ(kid->GetComponent<Holder>()->peer.get(), h);  // component id
+    EXPECT_FALSE(kid->GetComponent<Holder>()->enabled());
+    ASSERT_EQ(h->rows.size(), 1u);
+    EXPECT_EQ(h->rows[0].target.get(), root);
+    // Templates never run: only their copies do.
+    EXPECT_TRUE(HookLog().empty());
+
+    GameObject* fishTemplate = nullptr;
+    for (auto& o : t.world().objects())
+        if (o->name == "fish") fishTemplate = o.get();
+    ASSERT_NE(fishTemplate, nullptr);
+    EXPECT_FALSE(fishTemplate->activeInHierarchy());
+    GameObject* copy = t.world().Instantiate(*fishTemplate, Vec3{5, 0, 0}, Quat::identity());
+    auto* ch = copy->GetComponent<Holder>();
+    // The internal reference points into the copy; the outside one is kept.
+    ASSERT_NE(ch->other.get(), nullptr);
+    EXPECT_NE(ch->other.get(), fishTemplate->GetComponent<Holder>()->other.get());
+    EXPECT_TRUE(ch->other->transform().IsChildOf(copy->transform()));
+    EXPECT_EQ(ch->peer.get(), h);
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"fin:create", "fin:enable"}));
+    EXPECT_EQ(copy->transform().position(), (Vec3{5, 0, 0}));
+}
+
+TEST(SceneFileTest, SaveThenLoadGivesTheSameScene) {
+    TestWorld a;
+    BuildSceneObjects(a.world(), ParseJson(kScene, "inline.json"), "inline.json");
+    Json saved = SaveSceneObjects(a.world(), a.world().activeScene());
+    TestWorld b;
+    BuildSceneObjects(b.world(), saved, "saved.json");
+    Json again = SaveSceneObjects(b.world(), b.world().activeScene());
+    EXPECT_EQ(saved, again) << saved.dump(2);
+    auto* h = b.world().Find("Root")->GetComponent<Holder>();
+    EXPECT_EQ(h->mood, Mood::angry);
+    EXPECT_EQ(h->rows.at(0).count, 3);
+}
+
+TEST(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"id": "a",)", "bad.json:1:"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})", "object 'a', component 'Nope': unknown component type"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"sped": 1}}]}]})",
+         "object 'a', component 'Holder', field 'sped': unknown field"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"speed": "fast"}}]}]})",
+         "field 'speed': expected a number, found a string"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"rows": [{"count": 1.5}]}}]}]})",
+         "field 'rows[0].count': expected a whole number"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"other": "ghost"}}]}]})",
+         "field 'other': no object or component has the id \"ghost\""},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"mood": "sad"}}]}]})",
+         "unknown value \"sad\""},
+        {R"({"objects": [{"id": "a", "parent": "b"}]})", "object 'a', field 'parent': no object has the id \"b\""},
+        {R"({"objects": [{"id": "a"}, {"id": "a"}]})", "object 'a': the id is used twice"},
+        {R"({"objects": [{"name": "x"}]})", "missing \"id\""},
+        {R"({"things": []})", "unknown key \"things\""},
+    };
+    for (const Case& c : cases) {
+        HookLog().clear();
+        TestWorld t;
+        GameObject* keep = t.Create("keep");
+        try {
+            Json doc = ParseJson(c.text, "bad.json");
+            BuildSceneObjects(t.world(), doc, "bad.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const SceneLoadError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+        }
+        // Nothing of the file is left.
+        ASSERT_EQ(t.world().objects().size(), 1u) << c.text;
+        EXPECT_EQ(t.world().objects()[0].get(), keep);
+    }
+}
+
+class SceneManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("scenes-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "scenes");
+        Write("One", R"({"objects": [{"id": "one", "components": [{"type": "Recorder", "fields": {"label": "one"}}]}]})");
+        Write("Two", R"({"objects": [{"id": "two", "components": [{"type": "Recorder", "fields": {"label": "two"}}]}]})");
+        Write("Broken", R"({"objects": [{"id": "x", "components": [{"type": "Recorder", "fields": {"lable": 1}}]}]})");
+        previous = SceneManager::ContentDir();
+        SceneManager::SetContentDir(dir.string());
+        HookLog().clear();
+    }
+    void TearDown() override {
+        SceneManager::SetContentDir(previous);
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / "scenes" / (name + ".json")) << text; }
+    std::filesystem::path dir;
+    std::string previous;
+};
+
+TEST_F(SceneManagerTest, LoadReplacesSceneKeepsSurvivorsAndRejectsBadFiles) {
+    TestWorld t;
+    GameObject* keeper = t.Create("keeper");
+    t.world().DontDestroyOnLoad(keeper);
+    int unloaded = 0;
+    t.world().sceneUnloaded.Add([&](const Scene&) { ++unloaded; });
+    SceneManager::LoadSceneNow(t.world(), "One");
+    t.Step();
+    SceneManager::LoadScene("Two");
+    t.Step();
+    EXPECT_EQ(HooksOf("one").back(), "destroy");
+    EXPECT_EQ(HooksOf("two").front(), "create");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Two");
+    EXPECT_EQ(t.world().Find("keeper"), keeper);
+    EXPECT_EQ(unloaded, 2);  // the initial empty scene, then One
+
+    ScopedLogCapture log;
+    SceneManager::LoadScene("Broken");
+    t.Step();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "field 'lable': unknown field"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Two");
+    EXPECT_NE(t.world().Find("two"), nullptr);
+}
+
+TEST_F(SceneManagerTest, AsyncLoadReportsProgressAndSwitchesWhenAllowed) {
+    TestWorld t;
+    SceneManager::LoadSceneNow(t.world(), "One");
+    auto op = SceneManager::LoadSceneAsync("Two");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 200 && op->progress() < 0.9f; ++i) {
+        t.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_NE(t.world().Find("one"), nullptr);
+    op->allowSceneActivation = true;
+    t.Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(t.world().Find("one"), nullptr);
+    EXPECT_NE(t.world().Find("two"), nullptr);
+
+    ScopedLogCapture log;
+    auto missing = SceneManager::LoadSceneAsync("Nowhere");
+    for (int i = 0; i < 200 && !missing->isDone(); ++i) {
+        t.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_NE(missing->error().find("Nowhere.json: cannot open"), std::string::npos) << missing->error();
+    EXPECT_NE(t.world().Find("two"), nullptr);
+}
+
+}  // namespace
