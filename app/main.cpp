@@ -1,1 +1,24 @@
-int main() { return 0; }
+// The `fishing` executable: reads the command line and runs the game.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Engine.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    eng::RunnerOptionsResult parsed = eng::ParseRunnerOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "fishing: " << parsed.error << "\n(run 'fishing --help' for the options)\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << eng::RunnerUsage();
+        return 0;
+    }
+    eng::Engine engine(parsed.options);
+    if (!engine.Start()) return 1;
+    int code = engine.Run();
+    engine.Stop();
+    return code;
+}

@@ -1,0 +1,25 @@
+#include "platform/runtime/Application.h"
+
+#include <atomic>
+
+namespace eng {
+
+namespace {
+bool gHeadless = true;
+std::atomic<bool> gQuit{false};
+bool gPaused = false;
+}  // namespace
+
+bool Application::isHeadless() { return gHeadless; }
+void Application::SetHeadless(bool headless) { gHeadless = headless; }
+void Application::Quit() { gQuit.store(true); }
+bool Application::quitRequested() { return gQuit.load(); }
+void Application::ClearQuitRequest() { gQuit.store(false); }
+CallbackList<>& Application::quitting() {
+    static CallbackList<> list;
+    return list;
+}
+bool Application::isPaused() { return gPaused; }
+void Application::SetPaused(bool paused) { gPaused = paused; }
+
+}  // namespace eng

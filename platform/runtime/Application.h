@@ -1,0 +1,23 @@
+#pragma once
+// Process-wide state of the running game: whether it runs headless, the
+// quit request, and the application-quit notification.
+#include "platform/runtime/Callback.h"
+
+namespace eng {
+
+class Application {
+public:
+    static bool isHeadless();
+    static void SetHeadless(bool headless);
+    // Asks the runner to stop after the current frame.
+    static void Quit();
+    static bool quitRequested();
+    static void ClearQuitRequest();
+    // Raised once when the game quits, before the world is torn down.
+    static CallbackList<>& quitting();
+    // Whether the app is in the background (paused).
+    static bool isPaused();
+    static void SetPaused(bool paused);
+};
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+// Brings the engine up for a run of the game and tears it down: the world,
+// the save store, randomness, audio, input, the first scene and the frame
+// loop. The `fishing` executable is a thin shell around it.
+#include <memory>
+#include <string>
+
+#include "platform/runtime/RunnerOptions.h"
+
+namespace eng {
+
+class World;
+
+class Engine {
+public:
+    explicit Engine(RunnerOptions options);
+    ~Engine();
+
+    // Sets everything up and loads the first scene. Returns false (with a
+    // message in the log and in error()) when the run cannot start.
+    bool Start();
+    // Runs frames until --frames is reached or a quit is requested. Returns
+    // the process exit code.
+    int Run();
+    // Commits the store, raises the quit notification, releases everything.
+    void Stop();
+
+    World& world() { return *world_; }
+    const std::string& error() const { return error_; }
+    // One frame with this delta (tests and the runner).
+    void Frame(float dt);
+
+private:
+    RunnerOptions options_;
+    std::unique_ptr<World> world_;
+    std::string error_;
+    bool started_ = false;
+    bool stopped_ = false;
+};
+
+}  // namespace eng

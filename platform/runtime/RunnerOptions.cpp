@@ -1,0 +1,118 @@
+#include "platform/runtime/RunnerOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace eng {
+
+const char* RunnerUsage() {
+    return "usage: fishing [options]\n"
+           "  --headless             no window: render offscreen (also when there is no display)\n"
+           "  --frames N             stop after N frames (default: run until quit)\n"
+           "  --dt SECONDS           give every frame exactly this delta (reproducible runs)\n"
+           "  --seed N               seed every random draw\n"
+           "  --store FILE           the save file (SQLite; default: the per-user save)\n"
+           "  --scene NAME           the scene to start (default: Main)\n"
+           "  --input-script FILE    drive the joystick and buttons from a script\n"
+           "  --screenshot FILE      write a PNG of the last frame\n"
+           "  --content DIR          where scenes, shaders and sounds are\n"
+           "  --log FILE             also write the log to FILE\n"
+           "  --help                 show this and exit\n";
+}
+
+std::string DefaultStorePath() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = fs::path(h) / ".local" / "share";
+    else
+        base = fs::temp_directory_path();
+    return (base / "fishing" / "save.db").string();
+}
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
+    RunnerOptionsResult r;
+    RunnerOptions& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            const std::string* v = value("a number of frames");
+            if (!v) return r;
+            uint64_t n = 0;
+            if (!ParseNumber(*v, n)) {
+                r.error = "--frames needs a whole number >= 0, got '" + *v + "'";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--dt") {
+            const std::string* v = value("a frame delta in seconds");
+            if (!v) return r;
+            float dt = 0;
+            if (!ParseNumber(*v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1) {
+                r.error = "--dt needs seconds greater than 0 and at most 1, got '" + *v + "'";
+                return r;
+            }
+            o.dt = dt;
+        } else if (a == "--seed") {
+            const std::string* v = value("a seed");
+            if (!v) return r;
+            uint32_t seed = 0;
+            if (!ParseNumber(*v, seed)) {
+                r.error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
+                return r;
+            }
+            o.seed = seed;
+        } else if (a == "--store" || a == "--scene" || a == "--input-script" || a == "--screenshot" ||
+                   a == "--content" || a == "--log") {
+            const std::string* v = value(a == "--scene" ? "a scene name" : a == "--content" ? "a folder" : "a file");
+            if (!v) return r;
+            if (v->empty()) {
+                r.error = a + " needs a non-empty value";
+                return r;
+            }
+            std::string& dst = a == "--store"          ? o.store
+                               : a == "--scene"        ? o.scene
+                               : a == "--input-script" ? o.inputScript
+                               : a == "--screenshot"   ? o.screenshot
+                               : a == "--content"      ? o.content
+                                                       : o.log;
+            dst = *v;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    if (o.scene.find_first_of("/\\") != std::string::npos || o.scene.find("..") != std::string::npos) {
+        r.error = "--scene takes a scene name, not a path: '" + o.scene + "'";
+        return r;
+    }
+    return r;
+}
+
+}  // namespace eng

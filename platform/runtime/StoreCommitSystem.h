@@ -1,0 +1,16 @@
+#pragma once
+// Commits the settings store at the end of every frame that wrote to it, so
+// that the writes of one frame land in one transaction.
+#include "platform/runtime/EngineSystem.h"
+
+namespace eng {
+
+class World;
+
+class StoreCommitSystem : public EngineSystem {
+public:
+    explicit StoreCommitSystem(World&) { order = 1000; }
+    void OnFrameEnd() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct ProcessRun {
+    int code;
+    std::string output;
+};
+
+ProcessRun Fishing(const std::string& args) {
+    std::string cmd = std::string(FISHING_EXE) + " " + args + " 2>&1";
+    ProcessRun r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string TempStore(const char* name) {
+    auto p = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(p);
+    return p.string();
+}
+
+TEST(RunnerTest, RunsATestSceneForAFixedNumberOfFrames) {
+    std::string store = TempStore("runner");
+    ProcessRun r = Fishing("--headless --frames 100 --dt 0.02 --seed 7 --content " FISHING_TEST_DATA " --scene Tiny --store " +
+                    store);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(store)) << r.output;
+    std::filesystem::remove(store);
+}
+
+TEST(RunnerTest, BadCommandLinesExitNonZeroSayingWhatWasWrong) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--frames ten", "--frames needs a whole number"},
+        {"--dt -1", "--dt needs seconds"},
+        {"--dt", "--dt needs a frame delta"},
+        {"--seed 1.5", "--seed needs a whole number"},
+        {"--scene ../etc", "--scene takes a scene name"},
+    };
+    for (const Case& c : cases) {
+        ProcessRun r = Fishing(c.args);
+        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    ProcessRun missing = Fishing("--headless --frames 1 --content " FISHING_TEST_DATA " --scene Nowhere --store " +
+                          TempStore("runner-missing"));
+    EXPECT_NE(missing.code, 0);
+    EXPECT_NE(missing.output.find("Nowhere.json: cannot open the file"), std::string::npos) << missing.output;
+}
+
+TEST(RunnerTest, HelpListsTheOptions) {
+    ProcessRun r = Fishing("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* flag : {"--headless", "--frames", "--dt", "--seed", "--store", "--scene", "--input-script",
+                             "--screenshot"})
+        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
