@@ -54,4 +54,10 @@ void ComponentRegistry::SetExecutionOrder(const std::vector<std::pair<std::strin
     }
 }
 
+std::vector<std::pair<std::string, int>> ComponentRegistry::ExecutionOrder() {
+    RegistryState& s = State();
+    std::lock_guard lock(s.mutex);
+    return {s.order.begin(), s.order.end()};
+}
+
 }  // namespace eng

@@ -43,6 +43,7 @@ public:
     // The execution order of before-first-frame steps: type name -> order.
     // Applies to types registered before or after the call.
     static void SetExecutionOrder(const std::vector<std::pair<std::string, int>>& table);
+    static std::vector<std::pair<std::string, int>> ExecutionOrder();
 
 private:
     static const ComponentType& Register(std::string name, std::type_index type,

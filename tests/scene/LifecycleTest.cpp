@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Recorder.h"
 #include "TestWorld.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -34,8 +36,12 @@ protected:
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override { HookLog().clear(); }
-    void TearDown() override { ComponentRegistry::SetExecutionOrder({}); }
+    void SetUp() override {
+        HookLog().clear();
+        savedOrder = ComponentRegistry::ExecutionOrder();
+    }
+    void TearDown() override { ComponentRegistry::SetExecutionOrder(savedOrder); }
+    std::vector<std::pair<std::string, int>> savedOrder;
     TestWorld t;
 };
 
@@ -127,4 +133,16 @@ TEST_F(LifecycleTest, PhysicsCadenceFollowsTheAccumulator) {
     }
 }
 
+}  // namespace
+
+namespace {
+TEST(ExecutionOrderTest, GameTableStartsItsSingletonsBeforeTheGameController) {
+    std::map<std::string, int> order;
+    for (auto& [name, o] : ComponentRegistry::ExecutionOrder()) order[name] = o;
+    ASSERT_TRUE(order.count("GameController"));
+    for (const char* early : {"SoundsContoller", "ShipController", "FishingRange2", "DockController"}) {
+        ASSERT_TRUE(order.count(early)) << early;
+        EXPECT_LT(order[early], order["GameController"]) << early;
+    }
+}
 }  // namespace
