@@ -35,6 +35,7 @@ int Components(uint32_t t) {
 void ProgramInterface::Clear() {
     uniforms_.clear();
     blocks_.clear();
+    bySlot_.clear();
 }
 
 void ProgramInterface::Build(uint32_t program) {
@@ -55,12 +56,13 @@ void ProgramInterface::Build(uint32_t program) {
         Uniform u;
         u.location = values[0];
         u.type = static_cast<uint32_t>(values[1]);
-        u.slot = static_cast<int>(uniforms_.size());
+        u.slot = static_cast<int>(bySlot_.size());
         if (IsFloatType(u.type))
             glGetUniformfv(program, u.location, u.initial);
         else if (IsIntType(u.type) || IsOpaqueType(u.type))
             glGetUniformiv(program, u.location, u.initialInt);
-        uniforms_.emplace(std::move(n), u);
+        auto [it, added] = uniforms_.emplace(std::move(n), u);
+        if (added) bySlot_.push_back(&it->second);
     }
 
     GLint blocks = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -29,7 +30,10 @@ public:
     const Uniform* FindUniform(std::string_view name) const;
     // Binding point of the storage block, or -1 when the program has none by that name.
     int FindStorageBlock(std::string_view name) const;
-    int UniformCount() const { return static_cast<int>(uniforms_.size()); }
+    int UniformCount() const { return static_cast<int>(bySlot_.size()); }
+    const Uniform* UniformAt(int slot) const {
+        return slot >= 0 && slot < UniformCount() ? bySlot_[static_cast<size_t>(slot)] : nullptr;
+    }
 
     // Sets a uniform on the program (glProgramUniform), converting between
     // int and float kinds where the declared type differs. Unknown names and
@@ -48,6 +52,7 @@ private:
     };
     std::unordered_map<std::string, Uniform, Hash, std::equal_to<>> uniforms_;
     std::unordered_map<std::string, int, Hash, std::equal_to<>> blocks_;
+    std::vector<const Uniform*> bySlot_;  // map nodes never move, so these stay valid
 };
 
 }  // namespace eng

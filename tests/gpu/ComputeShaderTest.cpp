@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "gpu/GpuTestEnv.h"
+#include "GpuTestEnv.h"
 #include "platform/gpu/ComputeShader.h"
 #include "platform/gpu/GraphicsBuffer.h"
 #include "platform/log/Log.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "gpu/GpuTestEnv.h"
+#include "GpuTestEnv.h"
 #include "platform/gpu/GraphicsBuffer.h"
 #include "platform/log/Log.h"
 

@@ -1,0 +1,44 @@
+#pragma once
+// A 2D texture made from pixels in memory, row 0 at the top of the image
+// (so UV (0, 0) is the image's top-left corner). Rgba8 holds four bytes per
+// pixel; Alpha8 one byte per pixel read as white with that alpha (glyph
+// atlases). Move-only; released on destruction if its context is current.
+#include <cstdint>
+
+namespace eng {
+
+class Texture {
+public:
+    enum class Format { Rgba8, Alpha8 };
+    enum class Filter { Linear, Nearest };
+
+    Texture() = default;
+    Texture(int width, int height, const uint8_t* pixels, Format format = Format::Rgba8,
+            Filter filter = Filter::Linear);
+    ~Texture();
+    Texture(Texture&& other) noexcept;
+    Texture& operator=(Texture&& other) noexcept;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Replaces all pixels (same size and format); false if invalid.
+    bool Update(const uint8_t* pixels);
+    // Replaces a sub-rectangle (x, y from the top left); pixels are tightly packed.
+    bool UpdateRegion(int x, int y, int width, int height, const uint8_t* pixels);
+
+    bool IsValid() const { return id_ != 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Format format() const { return format_; }
+    uint32_t id() const { return id_; }
+
+private:
+    void Release();
+
+    int width_ = 0, height_ = 0;
+    Format format_ = Format::Rgba8;
+    uint32_t id_ = 0;
+    uint64_t contextSerial_ = 0;
+};
+
+}  // namespace eng
