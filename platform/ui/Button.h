@@ -1,0 +1,52 @@
+#pragma once
+// A pressable control. UiSystem calls `onClick` when a pointer is pressed
+// and released over the button's graphics (the button's own object or its
+// children), when a tap lands on it, or when an input script clicks it by
+// name. A button that is not interactable ignores all three.
+//
+// The target graphic (by default the graphic on the button's own object) is
+// tinted by normalColor, pressedColor while held, or disabledColor while the
+// button is not interactable.
+#include "platform/math/Rgba.h"
+#include "platform/runtime/Callback.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+
+namespace eng {
+
+class Graphic;
+
+class Button : public Component {
+    ENG_COMPONENT(Button)
+public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;
+    Rgba normalColor = Rgba::white();
+    Rgba pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Rgba disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Raised on the main thread from UiSystem, with nothing held: a
+    // subscriber may change, deactivate or destroy anything, the button too.
+    CallbackList<> onClick;
+
+    static void DeclareFields(Fields<Button>& f);
+
+    // The `interactable` flag, the component enabled on an active object,
+    // and no canvas group above it (or on it) with interaction off.
+    bool IsInteractable() const;
+    // Raises onClick when interactable; returns whether it did.
+    bool Click();
+
+    // The graphic that shows the button's state (targetGraphic, or the
+    // graphic on the button's own object), or null.
+    Graphic* StateGraphic() const;
+    // The tint for the current state.
+    Rgba CurrentTint() const;
+    bool isPressed() const { return pressed_; }
+
+private:
+    friend class UiSystem;
+    bool pressed_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,145 @@
+#pragma once
+// The world's UI: canvases and world labels, laid out, hit-tested and drawn.
+//
+// Every frame:
+//  - OnFrameBegin: pointer presses and releases from the input system are
+//    hit-tested; a press and a release over the same interactable button is
+//    a click, and its onClick runs here (before the frame's hooks).
+//  - OnRender: layout groups are arranged, the frame's quads are built into
+//    drawList() and, when a renderer is attached and inside its frame, handed
+//    to it as screen quads (over the 3D scene).
+//
+// Hit testing goes by drawing order: canvases by sorting order, then the
+// hierarchy (a parent under its children, later siblings over earlier
+// ones). The topmost graphic under the point that is a raycast target, on
+// an active object, enabled, and not under a canvas group that blocks no
+// raycasts or has a combined alpha of 0, takes the press; the press then
+// belongs to the first enabled Button on that graphic's object or its
+// parents (if any). Graphics under the press that lie below it get nothing.
+//
+// Pointer points are screen pixels with the origin at the top left (as SDL
+// and Rect2D count them); Tap takes 0..1 of the screen from the top left.
+// Main thread only.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math/Rgba.h"
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/runtime/EngineSystem.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSpace.h"
+
+namespace eng {
+
+class Button;
+class Canvas;
+class GameObject;
+class Graphic;
+class Renderer;
+class World;
+class WorldText;
+
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    // ---- screen ---------------------------------------------------------
+    // The screen size in pixels: the size set here, or else the main
+    // camera's viewport, or else 1080 x 1920.
+    Vec2i viewportSize() const;
+    // (0, 0) goes back to following the main camera.
+    void SetViewportSize(Vec2i pixels);
+    // Reference size for world labels' canvas units (matched by width).
+    Vec2 worldLabelReference{1080, 1920};
+
+    // World point -> (x, y in pixels from the top left, depth in front of
+    // the camera). The default uses the world's main camera; without a
+    // camera world labels are not drawn.
+    using WorldProjection = std::function<std::optional<Vec3>(Vec3 world)>;
+    void SetWorldProjection(WorldProjection projection) { projection_ = std::move(projection); }
+
+    // ---- layout and hit testing -------------------------------------------
+    // Arranges every layout group now (drawing and hit tests do it anyway).
+    void UpdateLayout();
+    // The topmost graphic that takes a press at this point, or null.
+    Graphic* Raycast(Vec2 screenTopLeft);
+    // Whether a press at this point would land on the UI.
+    bool IsPointerOverUi(Vec2 screenTopLeft) { return Raycast(screenTopLeft) != nullptr; }
+    // The button a press at this point belongs to, or null.
+    Button* ButtonAt(Vec2 screenTopLeft);
+
+    // ---- pointer ----------------------------------------------------------
+    void PointerDown(Vec2 screenTopLeft);
+    // Returns whether a button was clicked.
+    bool PointerUp(Vec2 screenTopLeft);
+    // The press ends without a click (the finger left the window).
+    void PointerCancel();
+    // Clicks the first interactable button on the first active object with
+    // this name (in creation order) or on its children, depth first; other
+    // objects of the same name are tried in turn. Visibility and hit
+    // testing play no part. Returns false (with a warning) when there is none.
+    bool Click(const std::string& objectName);
+    // A press and a release at 0..1 of the screen from the top left.
+    bool Tap(Vec2 normalisedTopLeft);
+
+    // ---- drawing ------------------------------------------------------------
+    // Builds the frame's quads (layout first) and returns them.
+    const UiDrawList& BuildDrawList();
+    const UiDrawList& drawList() const { return drawList_; }
+    // Where OnRender sends the quads (null: build only). The renderer must
+    // outlive the attachment.
+    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    // Sends the last built quads to a renderer that is inside its frame.
+    void SubmitTo(Renderer& renderer) const;
+
+    void OnFrameBegin(float dt) override;
+    void OnRender() override;
+
+    // ---- used by the components -------------------------------------------
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    void AddWorldText(WorldText* label);
+    void RemoveWorldText(WorldText* label);
+
+private:
+    struct Element {
+        Graphic* graphic;
+        UiSpace space;
+        float alpha;
+        bool blocks;
+    };
+    struct Tint {
+        const Graphic* graphic;
+        Rgba tint;
+    };
+    struct PlacedLabel {
+        WorldText* label;
+        Vec3 screen;  // pixels from the top left, depth
+    };
+    void Collect();
+    void Visit(GameObject& object, const UiSpace& parent, float alpha, bool blocks, bool root);
+    void DrawWorldLabels();
+    std::optional<Vec3> Project(Vec3 world) const;
+    Rgba TintOf(const Graphic* g) const;
+    void ReleasePress();
+
+    World& world_;
+    Vec2i viewport_{};
+    WorldProjection projection_;
+    Renderer* renderer_ = nullptr;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<WorldText>> worldTexts_;
+    std::vector<Canvas*> sortedCanvases_;
+    std::vector<Element> elements_;
+    std::vector<Tint> tints_;
+    std::vector<PlacedLabel> labels_;
+    UiDrawList drawList_;
+    Ref<Button> pressed_;
+};
+
+}  // namespace eng
