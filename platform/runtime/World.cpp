@@ -150,13 +150,13 @@ void World::Destroy(Component* component, float delay) {
         delayedDestroys_.push_back({{}, Ref<Component>(component), time_.time + delay});
         return;
     }
-    componentDestroyQueue_.push_back(component);
+    componentDestroyQueue_.emplace_back(component);
 }
 
 void World::OnDestroyRequested(GameObject& object) {
     if (object.pendingDestroy_) return;
     object.pendingDestroy_ = true;
-    destroyQueue_.push_back(&object);
+    destroyQueue_.emplace_back(&object);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -275,7 +275,7 @@ void World::DiscardUnstarted(const std::vector<GameObject*>& objects) {
         }
         o->destroyed_ = true;
     }
-    for (GameObject* o : objects) Forget(*o);
+    Forget(objects);
 }
 
 // ---------------------------------------------------------------- routines
@@ -375,7 +375,7 @@ void World::RunDestroys() {
         DelayedDestroy& d = delayedDestroys_[i];
         if (Reached(time_.time, d.due)) {
             if (GameObject* o = d.object.get()) OnDestroyRequested(*o);
-            if (Component* c = d.component.get()) componentDestroyQueue_.push_back(c);
+            if (Component* c = d.component.get()) componentDestroyQueue_.emplace_back(c);
             delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
         } else {
             ++i;
@@ -383,14 +383,14 @@ void World::RunDestroys() {
     }
     // Destroy hooks may ask for more destruction: loop until quiet.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<Component*> comps;
+        std::vector<Ref<Component>> comps;
         comps.swap(componentDestroyQueue_);
-        for (Component* c : comps)
-            if (!c->IsDestroyed()) DestroyComponentNow(*c);
-        std::vector<GameObject*> objs;
+        for (const Ref<Component>& c : comps)
+            if (Component* live = c.get()) DestroyComponentNow(*live);
+        std::vector<Ref<GameObject>> objs;
         objs.swap(destroyQueue_);
-        for (GameObject* o : objs)
-            if (!o->IsDestroyed()) DestroyNow(*o);
+        for (const Ref<GameObject>& o : objs)
+            if (GameObject* live = o.get()) DestroyNow(*live);
     }
 }
 
@@ -422,20 +422,23 @@ void World::DestroyNow(GameObject& object) {
         o->destroyed_ = true;
     }
     if (GameObject* p = object.transform().parent_) std::erase(p->transform().children_, &object);
-    object.transform().parent_ = nullptr;
-    for (GameObject* o : subtree) Forget(*o);
+    Forget(subtree);
 }
 
-// Drops the world's references to a destroyed object; its memory goes with
-// the last shared pointer.
-void World::Forget(GameObject& object) {
-    for (auto& c : object.components_) {
-        std::erase(components_, c.get());
-        std::erase(pendingStart_, c.get());
-        std::erase(createQueue_, c.get());
+// Drops the world's references to destroyed objects (and their links to
+// each other); their memory goes with the last shared pointer. One sweep
+// over the world's lists, however many objects go.
+void World::Forget(const std::vector<GameObject*>& gone) {
+    for (GameObject* o : gone) {
+        if (GameObject* p = o->transform().parent_; p && !p->destroyed_) std::erase(p->transform().children_, o);
+        o->transform().parent_ = nullptr;
+        o->transform().children_.clear();
     }
-    if (GameObject* p = object.transform().parent_; p && !p->IsDestroyed()) std::erase(p->transform().children_, &object);
-    std::erase_if(objects_, [&](const std::shared_ptr<GameObject>& p) { return p.get() == &object; });
+    auto dead = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(components_, dead);
+    std::erase_if(pendingStart_, dead);
+    std::erase_if(createQueue_, dead);
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& p) { return p->destroyed_; });
 }
 
 // ---------------------------------------------------------------- scenes

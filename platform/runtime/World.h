@@ -180,7 +180,7 @@ private:
     void RunDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
-    void Forget(GameObject& object);
+    void Forget(const std::vector<GameObject*>& gone);
     void Resume(RoutineEntry& e);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
     GameObject* CloneTree(GameObject& src, GameObject* parent, CopyContext& ctx,
@@ -193,8 +193,9 @@ private:
     std::vector<Component*> createQueue_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    // Handles: destroying a parent frees its children before their turn.
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<InvokeEntry> invokes_;

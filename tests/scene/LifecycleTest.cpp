@@ -114,6 +114,23 @@ TEST_F(LifecycleTest, DestroyRunsAtEndOfFrameAndDelayedDestroyWaits) {
     EXPECT_EQ(std::vector<std::string>(hooks.end() - 2, hooks.end()), (std::vector<std::string>{"disable", "destroy"}));
 }
 
+TEST_F(LifecycleTest, DestroyingParentAndChildInOneFrameRunsEachHookOnce) {
+    GameObject* parent = t.Create("p");
+    parent->AddComponent<Recorder>()->label = "p";
+    GameObject* child = t.Create("c", parent);
+    child->AddComponent<Recorder>()->label = "c";
+    t.Step();
+    t.world().Destroy(child);
+    t.world().Destroy(parent);
+    t.world().Destroy(child);
+    t.Step();
+    EXPECT_EQ(t.world().objects().size(), 0u);
+    for (const char* label : {"p", "c"}) {
+        auto hooks = HooksOf(label);
+        EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "destroy"), 1) << label;
+    }
+}
+
 TEST_F(LifecycleTest, PhysicsCadenceFollowsTheAccumulator) {
     struct Case {
         float dt;
