@@ -4,6 +4,7 @@
 
 #include "platform/runtime/World.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace eng {
 
@@ -11,19 +12,21 @@ ObjectPool::ObjectPool(World& world) : world_(world) {}
 
 ObjectPool::~ObjectPool() = default;
 
-GameObject& ObjectPool::HolderFor(const Scene* scene) {
-    const bool persistent = scene == &world_.persistentScene();
-    Ref<GameObject>& holder = persistent ? persistentHolder_ : sceneHolder_;
-    if (!persistent && sceneHolderScene_ != &world_.activeScene()) holder.Reset();
+GameObject& ObjectPool::HolderFor(Scene* scene) {
+    if (!scene || !scene->isLoaded()) scene = &world_.activeScene();
+    Ref<GameObject>& holder = holders_[scene];
     if (!holder) {
-        GameObject* o = world_.CreateObject(persistent ? "ObjectPool (persistent)" : "ObjectPool");
+        const bool persistent = scene == &world_.persistentScene();
+        // New objects go into the active scene: make it the holder's scene
+        // for this one call.
+        Scene& active = world_.activeScene();
+        if (!persistent) world_.SetActiveScene(*scene);
+        GameObject* o = world_.CreateObject("ObjectPool");
+        if (!persistent) world_.SetActiveScene(active);
+        if (persistent) world_.DontDestroyOnLoad(o);
         o->hideFlags = HideInHierarchy | DontSave;
         // Inactive, so that copies made inside it run no hook until spawned.
         o->SetActive(false);
-        if (persistent)
-            world_.DontDestroyOnLoad(o);
-        else
-            sceneHolderScene_ = &world_.activeScene();
         holder = Ref<GameObject>(o);
     }
     return *holder;
@@ -153,10 +156,8 @@ void ObjectPool::Sweep() {
 void ObjectPool::OnFrameEnd() { Sweep(); }
 
 void ObjectPool::OnSceneUnloaded(const Scene& scene) {
-    if (sceneHolderScene_ == &scene) {
-        sceneHolder_.Reset();
-        sceneHolderScene_ = nullptr;
-    }
+    // Its holder, and every copy waiting in it, went with the scene.
+    holders_.erase(&scene);
     Sweep();
 }
 

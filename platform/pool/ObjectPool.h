@@ -74,15 +74,15 @@ private:
     // The live record of `object`, or null (never pooled, or a stale record
     // of an earlier object at the same address).
     Copy* RecordOf(const GameObject* object);
-    GameObject& HolderFor(const Scene* scene);
+    // The holder object of a loaded scene (the active one when `scene` is
+    // null or unloaded), made on first use.
+    GameObject& HolderFor(Scene* scene);
     void Sweep();
 
     World& world_;
     std::unordered_map<const GameObject*, Copy> copies_;
     std::unordered_map<const GameObject*, Bucket> buckets_;
-    Ref<GameObject> sceneHolder_;
-    Ref<GameObject> persistentHolder_;
-    const Scene* sceneHolderScene_ = nullptr;
+    std::unordered_map<const Scene*, Ref<GameObject>> holders_;
 };
 
 }  // namespace eng
