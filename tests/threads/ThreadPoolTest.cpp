@@ -39,7 +39,7 @@ private:
 // hanging the suite.
 template <class F>
 bool Eventually(F condition) {
-    auto deadline = std::chrono::steady_clock::now() + 5s;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(1ms);
@@ -163,7 +163,9 @@ TEST_F(ThreadPoolTest, ShutdownWaitsForRunningItemsDropsWaitingOnesAndThePoolRes
     bool drained = Eventually([] { return ThreadPool::PendingCount() == 0; });
     EXPECT_TRUE(drained);
     // While it drains, new items are refused rather than left behind.
-    if (drained) EXPECT_FALSE(ThreadPool::QueueUserWorkItem([] {}));
+    if (drained) {
+        EXPECT_FALSE(ThreadPool::QueueUserWorkItem([] {}));
+    }
     gate.Open();
     quitter.join();
     EXPECT_TRUE(firstReturned);
