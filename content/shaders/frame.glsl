@@ -42,9 +42,16 @@ vec3 Ambient(vec3 n) {
     return mix(uAmbient.rgb * 0.6, uAmbient.rgb, n.y * 0.5 + 0.5);
 }
 
+// Bright scenes push sunlit tops past 1: roll them off softly above 0.8
+// instead of clipping, so a sunlit sand top keeps its hue.
+vec3 SoftClip(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, vec3(0.8)) + over / (1.0 + over * 5.0);
+}
+
 vec3 ShadeLit(vec3 albedo, vec3 n, vec3 worldPos) {
     float ndl = max(dot(n, uLightDir.xyz), 0.0);
     float shadow = SunShadow(worldPos, n);
-    return albedo * (Ambient(n) + uSunColor.rgb * ndl * shadow);
+    return SoftClip(albedo * (Ambient(n) + uSunColor.rgb * ndl * shadow));
 }
 #endif

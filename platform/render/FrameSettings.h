@@ -14,9 +14,9 @@ struct FrameSettings {
     Mat4 projection = Mat4::Perspective(60, 9.0f / 16.0f, 0.3f, 500);
     // Direction the sunlight travels (from the sun toward the ground).
     Vec3 sunDirection = Vec3{0.35f, -1.0f, 0.55f}.normalized();
-    Rgba sunColor{1.0f, 0.96f, 0.88f, 1};
+    Rgba sunColor{0.9f, 0.86f, 0.78f, 1};
     // Light from everywhere; the sky half is this, the ground half a bit darker.
-    Rgba ambient{0.48f, 0.55f, 0.66f, 1};
+    Rgba ambient{0.45f, 0.5f, 0.6f, 1};
     Rgba clearColor{0.55f, 0.78f, 0.95f, 1};
     // Seconds; drives waves and fish tails.
     float time = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <utility>
 
 #include "platform/gpu/GLContext.h"
@@ -112,6 +113,50 @@ void Mesh::Append(const Mesh& other, const Mat4& m) {
     }
     for (uint32_t idx : other.indices) indices.push_back(base + idx);
     if (!submeshes.empty()) submeshes.back().count += static_cast<uint32_t>(other.indices.size());
+    MarkChanged();
+}
+
+void Mesh::WeldVertices() {
+    struct Key {
+        float p[3];
+        float c[4];
+        bool operator<(const Key& o) const {
+            return std::lexicographical_compare(p, p + 3, o.p, o.p + 3) ||
+                   (std::equal(p, p + 3, o.p) && std::lexicographical_compare(c, c + 4, o.c, o.c + 4));
+        }
+    };
+    // Per position and colour, the merged vertices so far; a vertex joins one
+    // whose normal leans its way, so the two sides of a thin fin stay apart.
+    std::map<Key, std::vector<uint32_t>> seen;
+    std::vector<Vec3> newPositions, newNormals;
+    std::vector<Rgba> newColors;
+    std::vector<uint32_t> remap(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        Vec3 p = positions[i];
+        Rgba c = i < colors.size() ? colors[i] : Rgba::white();
+        Vec3 n = i < normals.size() ? normals[i] : Vec3::up();
+        std::vector<uint32_t>& candidates = seen[Key{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}}];
+        uint32_t target = UINT32_MAX;
+        for (uint32_t cand : candidates)
+            if (Vec3::Dot(newNormals[cand], n) > 0) {
+                target = cand;
+                break;
+            }
+        if (target == UINT32_MAX) {
+            target = static_cast<uint32_t>(newPositions.size());
+            candidates.push_back(target);
+            newPositions.push_back(p);
+            newNormals.push_back(Vec3::zero());
+            newColors.push_back(c);
+        }
+        newNormals[target] += n;
+        remap[i] = target;
+    }
+    for (Vec3& n : newNormals) n = n.normalized();
+    for (uint32_t& idx : indices) idx = remap[idx];
+    positions = std::move(newPositions);
+    normals = std::move(newNormals);
+    colors = std::move(newColors);
     MarkChanged();
 }
 

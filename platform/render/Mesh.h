@@ -56,6 +56,10 @@ public:
     void AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Rgba color);
     // Appends another mesh's triangles transformed by m (into the last submesh).
     void Append(const Mesh& other, const Mat4& m);
+    // Merges vertices with the same position and colour (their normals are
+    // averaged). Shaders that shade by face normals look the same, and a
+    // mesh drawn thousands of times (fish) runs far fewer vertices.
+    void WeldVertices();
 
     // Bounds of the positions; kept up to date by MarkChanged().
     const Bounds& bounds() const { return bounds_; }

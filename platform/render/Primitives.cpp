@@ -170,15 +170,15 @@ Mesh Primitives::BoatHull(float length, float width, float height, Rgba hullColo
 Mesh Primitives::Fish(float length, Rgba bodyColor, Rgba bellyColor) {
     Mesh m;
     const float L = length;
-    const float r = 0.16f * L;
+    const float r = 0.17f * L;
     // Body stations along z: (z, radius factor).
     const float stations[][2] = {{0.5f, 0.0f}, {0.36f, 0.6f}, {0.12f, 1.0f}, {-0.12f, 0.8f}, {-0.3f, 0.3f}};
     const int seg = 6;
     auto point = [&](int st, int s) {
         float z = stations[st][0] * L, f = stations[st][1];
         float a = 2 * kPi * static_cast<float>(s) / seg + kPi * 0.5f;
-        // Flattened sideways: fish are taller than wide.
-        return Vec3{0.55f * r * f * std::cos(a), r * f * std::sin(a), z};
+        // A little narrower than tall, but full enough to read from a camera above.
+        return Vec3{0.75f * r * f * std::cos(a), r * f * std::sin(a), z};
     };
     const int count = static_cast<int>(sizeof stations / sizeof stations[0]);
     for (int st = 0; st + 1 < count; ++st)
@@ -199,7 +199,8 @@ Mesh Primitives::Fish(float length, Rgba bodyColor, Rgba bellyColor) {
     TwoSided(m, root, {0, 0.2f * L, -0.5f * L}, notch, bodyColor);
     TwoSided(m, root, notch, {0, -0.2f * L, -0.5f * L}, bodyColor);
     TwoSided(m, {0, 0.9f * r, 0.12f * L}, {0, 1.45f * r, -0.08f * L}, {0, 0.75f * r, -0.14f * L}, bodyColor);
-    m.MarkChanged();
+    // Schools draw thousands of these: share the vertices.
+    m.WeldVertices();
     return m;
 }
 

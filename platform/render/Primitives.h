@@ -1,6 +1,7 @@
 #pragma once
 // Procedural low-poly meshes, flat-shaded (every triangle has its own
-// vertices and face normal). Shapes are centred on the origin unless said
+// vertices and face normal; the fish shares its vertices, for the engine
+// shaders shade by face normals anyway). Shapes are centred on the origin unless said
 // otherwise; "forward" is +z and "up" is +y, as everywhere in the engine.
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"

@@ -48,7 +48,9 @@ TEST(Primitives, ClosedShapesFaceOutwardWithMatchingFlatNormals) {
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], cc = m.positions[m.indices[i + 2]];
             Vec3 n = Vec3::Cross(b - a, cc - a).normalized();
-            ASSERT_GT(Vec3::Dot(n, m.normals[m.indices[i]]), 0.999f) << "triangle " << i / 3;
+            // Flat meshes store the face normal; a welded one (the fish) an
+            // average that still leans the same way.
+            ASSERT_GT(Vec3::Dot(n, m.normals[m.indices[i]]), c.name == "fish" ? 0.0f : 0.999f) << "triangle " << i / 3;
         }
         EXPECT_EQ(m.GetIndexCount(0), m.indices.size());
     }
@@ -56,6 +58,7 @@ TEST(Primitives, ClosedShapesFaceOutwardWithMatchingFlatNormals) {
 
 TEST(Primitives, ShapesPointAndSitWhereDocumented) {
     Mesh fish = Primitives::Fish(2, Rgba::white(), Rgba::white());
+    EXPECT_LT(fish.vertexCount() * 3, static_cast<int>(fish.indices.size())) << "the fish shares its vertices";
     EXPECT_NEAR(fish.bounds().max().z, 1.0f, 1e-4f) << "nose at +length/2";
     EXPECT_NEAR(fish.bounds().min().z, -1.0f, 1e-4f) << "tail tips at -length/2";
     Mesh hull = Primitives::BoatHull(4, 2, 1, Rgba::white(), Rgba::white());
