@@ -1,0 +1,29 @@
+#pragma once
+// One boat of the purchase series: its model and its base figures.
+#include <string>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+
+namespace game {
+
+struct ShipData {
+    eng::Ref<eng::GameObject> modelTemplate;  // copied under the boat object
+    float speed = 0;
+    float range = 0;
+    float inventory = 0;
+    std::string icon;  // sprite of the purchase panel
+    int price = 0;
+
+    template <class F>
+    static void DeclareFields(F& f) {
+        f.Field("modelTemplate", &ShipData::modelTemplate)
+            .Field("speed", &ShipData::speed)
+            .Field("range", &ShipData::range)
+            .Field("inventory", &ShipData::inventory)
+            .Field("icon", &ShipData::icon)
+            .Field("price", &ShipData::price);
+    }
+};
+
+}  // namespace game
