@@ -5,6 +5,8 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraSystem.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/World.h"
@@ -84,10 +86,21 @@ void SubmitAsRows(Renderer& r, const UiQuad& q, const Texture* texture) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world) {
+UiSystem::UiSystem(World& world) : world_(world), alive_(std::make_shared<UiSystem*>(this)) {
     // After the input system at the start of the frame, and after the 3D
     // scene when drawing.
     order = 100;
+    // The input script's clicks and taps. The systems may go in either
+    // order when the world ends, so the subscriptions check that this one
+    // is still there instead of being removed.
+    InputScript& script = world.GetSystem<InputSystem>().script();
+    std::weak_ptr<UiSystem*> self = alive_;
+    script.onClick.Add([self](const std::string& name) {
+        if (auto s = self.lock()) (*s)->Click(name);
+    });
+    script.onTap.Add([self](Vec2 point) {
+        if (auto s = self.lock()) (*s)->Tap(point);
+    });
 }
 
 UiSystem::~UiSystem() = default;
@@ -305,7 +318,22 @@ void UiSystem::SubmitTo(Renderer& r) const {
     }
 }
 
-void UiSystem::OnFrameBegin(float) {}
+void UiSystem::OnFrameBegin(float) {
+    // Fingers and the mouse; the script's taps come through onTap instead,
+    // so they are not counted twice.
+    const Vec2i v = viewportSize();
+    for (const PointerEvent& e : Input::pointerEvents()) {
+        if (e.pointerId == Input::ScriptPointerId) continue;
+        const Vec2 p{e.position.x * static_cast<float>(v.x), e.position.y * static_cast<float>(v.y)};
+        if (e.kind == PointerEvent::Kind::Down && !pointerId_) {
+            pointerId_ = e.pointerId;
+            PointerDown(p);
+        } else if (e.kind == PointerEvent::Kind::Up && pointerId_ == e.pointerId) {
+            pointerId_.reset();
+            PointerUp(p);
+        }
+    }
+}
 
 void UiSystem::OnRender() {
     BuildDrawList();

@@ -3,8 +3,12 @@
 //
 // Every frame:
 //  - OnFrameBegin: pointer presses and releases from the input system are
-//    hit-tested; a press and a release over the same interactable button is
-//    a click, and its onClick runs here (before the frame's hooks).
+//    hit-tested (one pointer at a time: the first finger down); a press and
+//    a release over the same interactable button is a click, and its
+//    onClick runs here (before the frame's hooks). The input script's
+//    `click` and `tap` commands arrive through its onClick / onTap, which
+//    this system subscribes to when it is made (it makes the InputSystem if
+//    there is none yet).
 //  - OnRender: layout groups are arranged, the frame's quads are built into
 //    drawList() and, when a renderer is attached and inside its frame, handed
 //    to it as screen quads (over the 3D scene).
@@ -20,7 +24,9 @@
 // Pointer points are screen pixels with the origin at the top left (as SDL
 // and Rect2D count them); Tap takes 0..1 of the screen from the top left.
 // Main thread only.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,6 +146,9 @@ private:
     std::vector<PlacedLabel> labels_;
     UiDrawList drawList_;
     Ref<Button> pressed_;
+    // The finger (or mouse) whose press is being followed.
+    std::optional<int64_t> pointerId_;
+    std::shared_ptr<UiSystem*> alive_;
 };
 
 }  // namespace eng

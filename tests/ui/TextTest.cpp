@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
+
+using namespace eng;
+
+TEST(Text, MeasuresWiderForLongerStrings) {
+    UiTestScene s;
+    Text* price = s.Rect("price", nullptr, {0.5f, 0.5f}, {}, {600, 100})->gameObject().AddComponent<Text>();
+    price->fontSize = 40;
+    price->text = "1.500";
+    const float w = price->preferredWidth();
+    EXPECT_GT(w, 0);
+    price->text = "1.500.000";
+    EXPECT_GT(price->preferredWidth(), w);
+    price->fontSize = 80;
+    price->text = "1.500";
+    EXPECT_NEAR(price->preferredWidth(), 2 * w, 1e-3f);
+    price->text = "";
+    EXPECT_EQ(price->preferredWidth(), 0);
+}
+
+TEST(Text, DrawsOneQuadPerVisibleGlyphAlignedInItsRectangle) {
+    UiTestScene s;
+    RectTransform* rt = s.Rect("label", nullptr, {0.5f, 0.5f}, {}, {600, 100});  // x 240..840, y 910..1010
+    Text* label = rt->gameObject().AddComponent<Text>();
+    label->text = "1 500";
+    label->fontSize = 40;
+    label->alignment = TextAnchor::MiddleRight;
+    const UiDrawList& list = s.ui.BuildDrawList();
+    ASSERT_EQ(list.size(), 4u);  // the space draws nothing
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const UiQuad& q : list.quads()) {
+        ASSERT_NE(q.bitmap, nullptr);
+        for (Vec2 p : q.position) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    EXPECT_NEAR(maxX, 840, 4);  // flush right
+    EXPECT_GT(minX, 240 + 300);
+    EXPECT_GT(minY, 910);       // vertically inside
+    EXPECT_LT(maxY, 1010);
+    EXPECT_NEAR((minY + maxY) / 2, 960, 8);
+}
+
+TEST(Text, WrapsAtWordsThatRunPastTheWidth) {
+    UiTestScene s;
+    Text* label = s.Rect("label", nullptr, {0.5f, 0.5f}, {}, {10, 10})->gameObject().AddComponent<Text>();
+    label->text = "Speed 20";
+    auto lines = [&] {
+        const UiDrawList& list = s.ui.BuildDrawList();
+        float top = 1e9f, bottom = -1e9f;
+        for (const UiQuad& q : list.quads()) {
+            top = std::min(top, q.position[0].y);
+            bottom = std::max(bottom, q.position[2].y);
+        }
+        return (bottom - top) / label->fontSize;
+    };
+    label->wordWrap = false;
+    const float oneLine = lines();
+    label->wordWrap = true;
+    EXPECT_GT(lines(), oneLine + 0.8f);  // "20" went to a second line
+}
+
+TEST(WorldText, StandsWhereTheProjectionPutsItsPoint) {
+    UiTestScene s;
+    s.ui.SetWorldProjection([](Vec3 p) -> std::optional<Vec3> { return Vec3{p.x * 10, p.y * 10, p.z}; });
+    GameObject* pad = s.t.Create("pad");
+    pad->transform().SetPosition({50, 60, 5});
+    auto* label = pad->AddComponent<WorldText>();
+    label->offset = {1, 0, 0};
+    label->text = "250";
+    const UiDrawList& list = s.ui.BuildDrawList();
+    ASSERT_EQ(list.size(), 3u);
+    float minX = 1e9f, maxX = -1e9f;
+    for (const UiQuad& q : list.quads()) {
+        minX = std::min(minX, q.position[0].x);
+        maxX = std::max(maxX, q.position[1].x);
+    }
+    EXPECT_NEAR((minX + maxX) / 2, 510, 4);  // centred on (51, 60) * 10
+
+    pad->transform().SetPosition({50, 60, -1});  // behind the camera
+    EXPECT_TRUE(s.ui.BuildDrawList().empty());
+}
