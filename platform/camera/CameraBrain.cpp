@@ -50,7 +50,8 @@ void CameraBrain::UpdateCameras(VirtualCamera* live, float dt) {
         // The frame that notices the change counts: the change happened
         // during the frame before it.
         elapsed_ += std::max(0.0f, dt);
-        const float t = std::min(1.0f, elapsed_ / duration_);
+        // Summed float deltas fall a hair short: 40 frames of 0.025 s end a 1 s blend.
+        const float t = elapsed_ >= duration_ - 1e-5f ? 1.0f : elapsed_ / duration_;
         const float w = t * t * (3.0f - 2.0f * t);
         pose = CameraPose::Blend(from_, pose, w);
         if (t >= 1.0f) blending_ = false;

@@ -20,7 +20,7 @@ std::optional<Vec2>& Override() {
 
 // Unit-length scaling can round a hair above 1; readers rely on "at most 1".
 Vec2 AtMostUnit(Vec2 v) {
-    while (v.sqrMagnitude() > 1.0f) v = v * 0.99999994f;
+    while (v.magnitude() > 1.0f) v = v * 0.99999994f;
     return v;
 }
 

@@ -31,12 +31,14 @@ public:
     Vec2 size{100, 100};
     // Objects on this layer block as boxes; -1: no layer blocks.
     int obstacleLayer = -1;
-    float agentRadius = 0.5f;
+    float agentRadius = 1.0f;
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
-    // Voxel size of the build: smaller follows the obstacles' outlines more
-    // closely and costs more (the area is size / cellSize cells on a side).
-    float cellSize = 0.25f;
+    // Voxel size of the build. Outlines are followed to about a cell, so keep
+    // it at most half the agent radius. The cost grows with the cell count:
+    // here a 100 m square takes about 20 ms at 0.5 and 100 ms at 0.25, a
+    // 300 m square about 240 ms at 0.5.
+    float cellSize = 0.5f;
     float cellHeight = 0.2f;
 
     static void DeclareFields(Fields<NavMeshSurface>& f) {
