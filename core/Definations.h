@@ -48,6 +48,11 @@ public:
     ShipUpgrades upgrades;
     std::vector<ShipData> ships;  // purchase order; index 0 is the starting boat
 
+    // Index of the owned boat: the stored "ActiveShip" (default 0). A stored
+    // index outside `ships` (left by an older content version) falls back to
+    // the last boat, with a warning; -1 only when `ships` is empty.
+    int ActiveShipIndex() const;
+
     static void DeclareFields(eng::Fields<Definations>& f) {
         f.Field("shipCamera", &Definations::shipCamera)
             .Field("characterCamera", &Definations::characterCamera)
