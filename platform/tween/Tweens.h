@@ -42,7 +42,10 @@ Tween To(Object* target, Getter&& getter, Setter&& setter, T end, float duration
 }
 
 // A plain value from `from` to `to`, handed to onUpdate every update. No
-// target: it runs whatever happens to the objects around it.
+// target: it runs whatever happens to the objects around it. When onUpdate
+// reaches into a component, bind that component (SetTarget(this)): the
+// tween then stops once the component is destroyed, while Kill(its object)
+// still leaves it alone, since it is bound to the component, not the object.
 Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
 Tween Value(Vec2 from, Vec2 to, float duration, std::function<void(Vec2)> onUpdate);
 Tween Value(Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> onUpdate);
