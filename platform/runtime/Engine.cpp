@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/audio/AudioManager.h"
+#include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/runtime/Application.h"
@@ -55,6 +56,7 @@ bool Engine::Start() {
     world_->GetSystem<StoreCommitSystem>();
     world_->GetSystem<AudioUpdateSystem>();
     try {
+        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().Load(options_.inputScript);
         SceneManager::LoadSceneNow(*world_, options_.scene);
     } catch (const std::exception& e) {
         error_ = e.what();

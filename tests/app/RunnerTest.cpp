@@ -65,6 +65,20 @@ TEST(RunnerTest, BadCommandLinesExitNonZeroSayingWhatWasWrong) {
     EXPECT_NE(missing.output.find("Nowhere.json: cannot open the file"), std::string::npos) << missing.output;
 }
 
+TEST(RunnerTest, AMalformedInputScriptIsRejectedNamingTheLine) {
+    auto path = std::filesystem::temp_directory_path() / ("script-" + std::to_string(::getpid()) + ".txt");
+    {
+        FILE* f = fopen(path.c_str(), "w");
+        fputs("# tour\n0.5 stick 0 1\n1.0 stick sideways\n", f);
+        fclose(f);
+    }
+    ProcessRun r = Fishing("--headless --frames 5 --dt 0.02 --content " FISHING_TEST_DATA " --scene Tiny --store " +
+                           TempStore("runner-script") + " --input-script " + path.string());
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.output.find(path.string() + ":3"), std::string::npos) << r.output;
+    std::filesystem::remove(path);
+}
+
 TEST(RunnerTest, HelpListsTheOptions) {
     ProcessRun r = Fishing("--help");
     EXPECT_EQ(r.code, 0);
