@@ -37,8 +37,13 @@ State& S() {
 Vec2 Normalise(uint32_t windowId, int x, int y) {
     State& s = S();
     int w = s.screen.x, h = s.screen.y;
+    // The window knows its size best (no resize event comes at creation);
+    // drag distances use it too.
     if (SDL_WasInit(SDL_INIT_VIDEO))
-        if (SDL_Window* win = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(win, &w, &h);
+        if (SDL_Window* win = SDL_GetWindowFromID(windowId)) {
+            SDL_GetWindowSize(win, &w, &h);
+            if (w > 0 && h > 0) s.screen = {w, h};
+        }
     return {static_cast<float>(x) / static_cast<float>(std::max(1, w)),
             static_cast<float>(y) / static_cast<float>(std::max(1, h))};
 }

@@ -170,6 +170,24 @@ TEST_F(NavigationTest, RebuildWhileUnderWayKeepsGoingOnTheNewMesh) {
     EXPECT_NEAR(FlatDistance(agent->transform().position(), goal), 0.0f, 0.05f);
 }
 
+TEST_F(NavigationTest, WarpPlacesOnTheMeshAndPlansOnFromThere) {
+    AddIsland(kMiddle);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    auto* agent = AddAgent({-10, 0, -10});
+    const Vec3 goal{10, 0, 10};
+    ASSERT_TRUE(agent->SetDestination(goal));
+    t.StepSeconds(0.5f);
+    // Inside the island: put on the nearest walkable point instead.
+    EXPECT_TRUE(agent->Warp({0, 0, 2.5f}));
+    const Vec3 p = agent->transform().position();
+    EXPECT_FALSE(kMiddle.Contains(p));
+    EXPECT_NEAR(p.z, 4.0f, 0.3f) << "the nearest edge, a radius off the north shore";
+    EXPECT_EQ(agent->velocity(), Vec3::zero());
+    EXPECT_NEAR(agent->remainingDistance(), Vec3::Distance(p, goal), 0.5f);
+    RunToEnd(*agent, {kMiddle});
+    EXPECT_NEAR(FlatDistance(agent->transform().position(), goal), 0.0f, 0.05f);
+}
+
 TEST_F(NavigationTest, DisabledAgentLeavesTheTransformAlone) {
     ASSERT_TRUE(surface->BuildNavMesh());
     auto* agent = AddAgent({-10, 0, 0});
