@@ -2,11 +2,17 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "platform/audio/AudioManager.h"
+#include "platform/gpu/GLContext.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Window.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/runtime/Application.h"
@@ -32,6 +38,69 @@ public:
 
 Engine::Engine(RunnerOptions options) : options_(std::move(options)) {}
 
+namespace {
+// A portrait phone at a size that fits a desktop screen.
+constexpr int kWidth = 540, kHeight = 960;
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+}  // namespace
+
+// A window when there is a display and no --headless; otherwise the same
+// renderer into an offscreen target. Without any GL context the game still
+// runs, undrawn.
+void Engine::StartGraphics() {
+    if (!options_.headless && HasDisplay()) {
+        window_ = std::make_unique<Window>();
+        GpuStatus opened = window_->Open("Fishing", kWidth, kHeight);
+        if (opened) {
+            window_->onBackground = [this](bool background) { OnBackground(background); };
+            Vec2i size = window_->drawableSize();
+            target_ = std::make_unique<RenderTarget>(RenderTarget::Window(size.x, size.y));
+        } else {
+            Log::Warning("running headless: " + opened.reason);
+            window_.reset();
+        }
+    }
+    if (!window_) {
+        options_.headless = true;
+        headlessContext_ = std::make_unique<GLContext>();
+        GpuStatus made = headlessContext_->InitHeadless();
+        if (!made) {
+            Log::Warning("no OpenGL context, nothing is drawn: " + made.reason);
+            headlessContext_.reset();
+            return;
+        }
+        target_ = std::make_unique<RenderTarget>();
+        if (GpuStatus t = target_->Create(kWidth, kHeight); !t) {
+            Log::Warning("no offscreen target, nothing is drawn: " + t.reason);
+            target_.reset();
+            return;
+        }
+    }
+    renderer_ = std::make_unique<Renderer>();
+    if (GpuStatus r = renderer_->Init(); !r) {
+        Log::Warning("the renderer did not start, nothing is drawn: " + r.reason);
+        renderer_.reset();
+    }
+}
+
+// Going to the background pauses the game, mutes it and saves; coming back
+// resumes. The frame clock restarts so the pause is not one long frame.
+void Engine::OnBackground(bool background) {
+    Application::SetPaused(background);
+    if (background) {
+        AudioManager::PauseAll();
+        (void)SettingsStore::Commit();
+    } else {
+        AudioManager::ResumeAll();
+        resumed_ = true;
+    }
+}
+
 Engine::~Engine() { Stop(); }
 
 bool Engine::Start() {
@@ -50,11 +119,14 @@ bool Engine::Start() {
     // The store logs what it found (and any repair) itself.
     (void)SettingsStore::Open(store);
 
+    StartGraphics();
+    Application::SetHeadless(options_.headless);
     AudioManager::Init(options_.headless);
 
     world_ = std::make_unique<World>();
     world_->GetSystem<StoreCommitSystem>();
     world_->GetSystem<AudioUpdateSystem>();
+    if (renderer_) world_->GetSystem<RenderSystem>().Attach(renderer_.get(), target_.get());
     try {
         if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().Load(options_.inputScript);
         SceneManager::LoadSceneNow(*world_, options_.scene);
@@ -73,26 +145,60 @@ int Engine::Run() {
     if (!started_) return 1;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (uint64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
+    const float minFrame = 1.0f / 60.0f;
+    for (uint64_t frame = 0; !options_.frames || frame < *options_.frames;) {
         if (Application::quitRequested()) break;
+        if (window_) {
+            if (!window_->PumpEvents()) break;
+            if (Application::isPaused()) {
+                window_->WaitEvent(100);
+                continue;
+            }
+            Vec2i size = window_->drawableSize();
+            if (target_ && (size.x != target_->width() || size.y != target_->height())) target_->Resize(size.x, size.y);
+        }
         float dt;
         if (options_.dt) {
             dt = *options_.dt;
         } else {
             auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            // Headless with measured time: keep to about 60 frames a second.
-            if (dt < 1.0f / 60.0f) {
-                std::this_thread::sleep_for(std::chrono::duration<float>(1.0f / 60.0f - dt));
-                auto after = Clock::now();
-                dt += std::chrono::duration<float>(after - last).count();
-                last = after;
+            if (resumed_) {
+                last = now - std::chrono::milliseconds(16);
+                resumed_ = false;
             }
+            dt = std::chrono::duration<float>(now - last).count();
+            // Headless with measured time keeps to about 60 frames a second
+            // (a window waits for the display instead).
+            if (!window_ && dt < minFrame) {
+                std::this_thread::sleep_for(std::chrono::duration<float>(minFrame - dt));
+                now = Clock::now();
+                dt = std::chrono::duration<float>(now - last).count();
+            }
+            last = now;
         }
+        ++frame;
+        if (!options_.screenshot.empty() && options_.frames && frame == *options_.frames) RequestScreenshot();
         Frame(dt);
+        if (window_) window_->Present();
+    }
+    if (!options_.screenshot.empty() && !screenshotTaken_) {
+        // No fixed frame count: draw one more frame, without moving time, for the picture.
+        RequestScreenshot();
+        Frame(0);
+    }
+    if (!options_.screenshot.empty()) {
+        RenderSystem* rs = world_->FindSystem<RenderSystem>();
+        if (!rs || !rendering() || !rs->lastCaptureOk()) {
+            Log::Error("no screenshot written to " + options_.screenshot + (rendering() ? "" : ": nothing is drawn"));
+            return 1;
+        }
     }
     return 0;
+}
+
+void Engine::RequestScreenshot() {
+    if (RenderSystem* rs = world_->FindSystem<RenderSystem>()) rs->RequestCapture(options_.screenshot);
+    screenshotTaken_ = true;
 }
 
 void Engine::Stop() {
@@ -100,7 +206,13 @@ void Engine::Stop() {
     stopped_ = true;
     Application::quitting().Invoke();
     if (world_) world_->Shutdown();
+    // The world's schools and meshes release GL objects: the context goes last.
     world_.reset();
+    renderer_.reset();
+    target_.reset();
+    headlessContext_.reset();
+    if (window_) window_->Close();
+    window_.reset();
     AudioManager::Shutdown();
     ThreadPool::Shutdown();
     SettingsCommitStatus closed = SettingsStore::Close();

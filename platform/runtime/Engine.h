@@ -10,6 +10,10 @@
 namespace eng {
 
 class World;
+class Window;
+class GLContext;
+class Renderer;
+class RenderTarget;
 
 class Engine {
 public:
@@ -26,15 +30,28 @@ public:
     void Stop();
 
     World& world() { return *world_; }
+    // True when frames are drawn (a GL context was made).
+    bool rendering() const { return renderer_ != nullptr; }
+    bool windowed() const { return window_ != nullptr; }
     const std::string& error() const { return error_; }
     // One frame with this delta (tests and the runner).
     void Frame(float dt);
 
 private:
+    void StartGraphics();
+    void RequestScreenshot();
+    void OnBackground(bool background);
+
     RunnerOptions options_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GLContext> headlessContext_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<RenderTarget> target_;
     std::unique_ptr<World> world_;
     std::string error_;
     bool started_ = false;
+    bool resumed_ = false;
+    bool screenshotTaken_ = false;
     bool stopped_ = false;
 };
 

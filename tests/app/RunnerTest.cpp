@@ -88,3 +88,39 @@ TEST(RunnerTest, HelpListsTheOptions) {
 }
 
 }  // namespace
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+namespace {
+
+TEST(RunnerTest, HeadlessRunWritesAScreenshotOfTheLitScene) {
+    auto png = std::filesystem::temp_directory_path() / ("lit-" + std::to_string(::getpid()) + ".png");
+    std::filesystem::remove(png);
+    ProcessRun r = Fishing("--headless --frames 3 --dt 0.02 --content " FISHING_TEST_DATA " --scene LitScene --store " +
+                           TempStore("runner-lit") + " --screenshot " + png.string());
+    if (r.output.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    ASSERT_EQ(r.code, 0) << r.output;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr) << r.output;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    // Lit, so not the exact designer colours: look for clearly red, clearly
+    // blue and clearly green pixels, and for more than one colour overall.
+    int red = 0, blue = 0, green = 0;
+    for (int i = 0; i < w * h; ++i) {
+        int R = pixels[i * 4], G = pixels[i * 4 + 1], B = pixels[i * 4 + 2];
+        red += R > 120 && R > 2 * G && R > 2 * B;
+        blue += B > 120 && B > 2 * R && B > 1.5 * G;
+        green += G > 80 && G > 1.3 * R && G > 1.3 * B;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(red, 500);
+    EXPECT_GT(blue, 500);
+    EXPECT_GT(green, 5000);
+    std::filesystem::remove(png);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "platform/runtime/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/input/Input.h"
+
+namespace eng {
+
+Window::~Window() { Close(); }
+
+GpuStatus Window::Open(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+        return GpuStatus::Fail(std::string("no display: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        return GpuStatus::Fail("cannot open a window: " + why);
+    }
+    context_ = std::make_unique<GLContext>();
+    GpuStatus s = context_->InitForWindow(window_);
+    if (!s) {
+        Close();
+        return s;
+    }
+    context_->SetSwapInterval(1);
+    SDL_SetEventFilter(reinterpret_cast<SDL_EventFilter>(&Window::EventFilter), this);
+    Vec2i size = drawableSize();
+    Input::SetScreenSize(size.x, size.y);
+    return GpuStatus::Ok();
+}
+
+void Window::Close() {
+    if (!window_) return;
+    SDL_SetEventFilter(nullptr, nullptr);
+    context_.reset();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+Vec2i Window::drawableSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+// The phone's app switch must be handled before SDL_PollEvent returns: the
+// OS may suspend the process right after.
+int Window::EventFilter(void* self, void* event) {
+    auto* w = static_cast<Window*>(self);
+    auto* e = static_cast<SDL_Event*>(event);
+    switch (e->type) {
+        case SDL_APP_WILLENTERBACKGROUND: w->SetBackground(true); return 0;
+        case SDL_APP_DIDENTERFOREGROUND: w->SetBackground(false); return 0;
+        default: return 1;
+    }
+}
+
+void Window::SetBackground(bool background) {
+    if (background_ == background) return;
+    background_ = background;
+    if (onBackground) onBackground(background);
+}
+
+bool Window::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED: SetBackground(true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: SetBackground(false); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    Vec2i size = drawableSize();
+                    Input::SetScreenSize(size.x, size.y);
+                    break;
+                }
+                default: break;
+            }
+        }
+        Input::HandleEvent(e);
+    }
+    return !quit_;
+}
+
+void Window::WaitEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+
+}  // namespace eng
