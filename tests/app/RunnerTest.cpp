@@ -124,3 +124,25 @@ TEST(RunnerTest, HeadlessRunWritesAScreenshotOfTheLitScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunnerTest, WithADisplayTheGameOpensAWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    auto png = std::filesystem::temp_directory_path() / ("window-" + std::to_string(::getpid()) + ".png");
+    std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(FISHING_EXE) +
+                      " --frames 5 --dt 0.02 --content " FISHING_TEST_DATA " --scene LitScene --store " +
+                      TempStore("runner-window") + " --screenshot " + png.string() + " 2>&1";
+    std::string output;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) output += buf.data();
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_EQ(output.find("running headless"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::exists(png)) << output;
+    std::filesystem::remove(png);
+}
+
+}  // namespace
