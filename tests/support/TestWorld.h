@@ -3,6 +3,7 @@
 // step frames with chosen deltas, and look at what happened.
 #include <string>
 
+#include "platform/input/InputSystem.h"
 #include "platform/runtime/World.h"
 
 namespace testsupport {
@@ -29,6 +30,12 @@ public:
         while (world_.time().time < end) world_.Frame(dt);
     }
     float time() const { return static_cast<float>(world_.time().time); }
+    // Drives the joystick (and clicks and taps) from input-script text, on
+    // game time, as the headless runner's --input-script does.
+    void Script(const std::string& text) {
+        auto& script = world_.GetSystem<eng::InputSystem>().script();
+        script.SetCommands(eng::InputScript::Parse(text, "test-script"));
+    }
 
 private:
     eng::World world_;
