@@ -13,11 +13,8 @@ void LayoutGroup::Arrange() {
 }
 
 void LayoutGroup::Arrange(const UiSpace& own) {
-    struct Item {
-        RectTransform* rt;
-        float w, h;
-    };
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
     for (GameObject* child : transform().children()) {
         if (child->IsDestroyed() || !child->activeSelf()) continue;
         RectTransform* rt = child->GetComponent<RectTransform>();

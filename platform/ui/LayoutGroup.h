@@ -12,6 +12,8 @@
 // childControlHeight hand it the inner width / height (shared equally along
 // the direction of the layout). Inactive children and children without a
 // RectTransform take no place.
+#include <vector>
+
 #include "platform/scene/Component.h"
 #include "platform/serialize/Fields.h"
 #include "platform/ui/RectOffset.h"
@@ -19,6 +21,8 @@
 #include "platform/ui/UiSpace.h"
 
 namespace eng {
+
+class RectTransform;
 
 enum class LayoutDirection { Vertical, Horizontal };
 
@@ -45,6 +49,13 @@ public:
     void Arrange(const UiSpace& own);
     // The same, computing the object's rectangle first.
     void Arrange();
+
+private:
+    struct Item {
+        RectTransform* rt;
+        float w, h;
+    };
+    std::vector<Item> items_;  // reused: arranging runs every frame
 };
 
 }  // namespace eng
