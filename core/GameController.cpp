@@ -1,0 +1,237 @@
+// Start-up order matters here: the mode is initialised (raising the first
+// onModeChange, which every dock hears) before the boat and the character
+// restore their saved places, and the figures are computed before the
+// upgrade rows exist; the rows compute them again in their own first frame.
+#include "core/GameController.h"
+
+#include <string>
+
+#include "core/Definations.h"
+#include "core/SoundsContoller.h"
+#include "economy/UpgradeItemController.h"
+#include "movement/CharacterController.h"
+#include "movement/DockController.h"
+#include "movement/ShipController.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Haptics.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/NumberFormat.h"
+
+// The fishing range builds on this core; it is reached only through
+// ResolveRange and RescaleRange below, so the core builds without it.
+#if __has_include("fishing/FishingRange2.h")
+#include "fishing/FishingRange2.h"
+#define GAME_HAS_FISHING_RANGE2 1
+#else
+#define GAME_HAS_FISHING_RANGE2 0
+#endif
+
+namespace game {
+
+using namespace eng;
+
+ENG_REGISTER_COMPONENT(GameController);
+
+void GameController::DeclareFields(Fields<GameController>& f) {
+    f.Field("inited", &GameController::inited)
+        .Field("defs", &GameController::defs)
+        .Field("ui", &GameController::ui)
+        .Field("shipController", &GameController::shipController);
+#if GAME_HAS_FISHING_RANGE2
+    f.Field("fishingRange", &GameController::fishingRange);
+#endif
+    f.Field("characterController", &GameController::characterController)
+        .Field("sounds", &GameController::sounds)
+        .Field("playerMode", &GameController::playerMode)
+        .Field("activeDock", &GameController::activeDock)
+        .Field("cameraBrain", &GameController::cameraBrain)
+        .Field("cut", &GameController::cut)
+        .Field("ease", &GameController::ease)
+        .Field("coinsText", &GameController::coinsText)
+        .Field("totalCoins", &GameController::totalCoins)
+        .Field("totalSpecs", &GameController::totalSpecs)
+        .Field("navSurface", &GameController::navSurface);
+}
+
+void GameController::OnCreate() {
+    Instance = this;
+    cut = CameraBlendDefinition::Cut();
+    ease = CameraBlendDefinition::EaseInOut(1.0f);
+}
+
+void GameController::OnFirstFrame() {
+    defs = Definations::Instance;
+    ui = UIController::Instance;
+    shipController = ShipController::Instance;
+    characterController = CharacterController::Instance;
+    ResolveRange();
+    sounds = SoundsContoller::Instance;
+    navSurface = GetComponent<NavMeshSurface>();
+
+    // The first camera choice lands without a visible blend.
+    if (cameraBrain) cameraBrain->defaultBlend = cut;
+    if (sounds) sounds->PlayMusic(Musics::background);
+
+    const int mode = SettingsStore::GetInt("PlayerMode", 0);
+    playerMode = static_cast<PlayerModes>(mode);
+    if (mode == 1)
+        InitToShip();
+    else if (mode == 0)
+        InitToCharacter();
+
+    if (shipController) shipController->Init();
+    if (characterController) characterController->Init();
+    CalculateSpecs();
+    UpdateCoins(false, 0);
+    CreateUpgrades();
+    inited = true;
+    onInit();
+    UpdateNavmesh();
+}
+
+void GameController::CalculateSpecs() {
+    ShipController* ship = shipController.get();
+    Definations* catalogue = defs.get();
+    for (size_t i = 0; i < AllSpecs::kNames.size(); ++i) {
+        float AllSpecs::*figure = AllSpecs::kMembers[i];
+        const float base = ship ? ship->specs.*figure : 0.0f;
+        const float rate = catalogue ? (catalogue->upgrades.*ShipUpgrades::kMembers[i]).increaseRate : 0.0f;
+        const int level = SettingsStore::GetInt(std::string(AllSpecs::kNames[i]) + "Spec", 0);
+        totalSpecs.*figure = rate * static_cast<float>(level) + base;
+    }
+    RescaleRange();
+}
+
+void GameController::AddCoins(int amount, bool anim, float delay) {
+    SettingsStore::SetInt("TotalCoins", SettingsStore::GetInt("TotalCoins", 0) + amount);
+    UpdateCoins(anim, delay);
+}
+
+void GameController::RemoveCoins(int amount, bool anim, float delay) {
+    SettingsStore::SetInt("TotalCoins", SettingsStore::GetInt("TotalCoins", 0) - amount);
+    UpdateCoins(anim, delay);
+}
+
+void GameController::UpdateCoins(bool anim, float delay) {
+    const int old = totalCoins;
+    totalCoins = SettingsStore::GetInt("TotalCoins", 0);
+    onCoinsChange();
+    if (anim) {
+        // No ease is asked for: the tween library's default applies. A new
+        // count does not stop one still running; the later one writes last.
+        Ref<Text> label = coinsText;
+        Tween t = Tweens::Value(static_cast<float>(old), static_cast<float>(totalCoins), 2.0f, [label](float v) {
+            if (label) label->text = NumberFormat::FormatInt(static_cast<int>(v));
+        });
+        t.SetDelay(delay);
+        if (Text* l = label.get()) t.SetTarget(l);
+    } else {
+        ShowCoins(totalCoins);
+    }
+}
+
+void GameController::ShowCoins(int value) {
+    if (coinsText) coinsText->text = NumberFormat::FormatInt(value);
+}
+
+void GameController::Add1000Coins() { AddCoins(1000, false, 0); }
+
+void GameController::CreateUpgrades() {
+    Definations* catalogue = defs.get();
+    if (!catalogue || !catalogue->upgradeItemUI) return;
+    for (size_t i = 0; i < AllSpecs::kNames.size(); ++i) {
+        const UpgradeData& upgrade = catalogue->upgrades.*ShipUpgrades::kMembers[i];
+        if (!upgrade.active) continue;
+        GameObject* row = world().Instantiate(*catalogue->upgradeItemUI, Vec3{0, 0, 0}, Quat::identity(),
+                                              catalogue->upgradesContainer.get());
+        // Named after its figure, so that "click speed" finds its buy button.
+        row->name = std::string(AllSpecs::kNames[i]);
+        if (auto* item = row->GetComponent<UpgradeItemController>()) {
+            item->fieldName = row->name;
+            item->data = upgrade;
+        }
+    }
+}
+
+void GameController::InitToCharacter() {
+    if (shipController) shipController->active = false;
+    if (characterController) characterController->active = true;
+    if (defs) {
+        if (defs->characterCamera) defs->characterCamera->priority = 1;
+        if (defs->shipCamera) defs->shipCamera->priority = 0;
+    }
+    if (characterController) characterController->gameObject().SetActive(true);
+    OnModeChange();
+}
+
+void GameController::InitToShip() {
+    if (defs) {
+        if (defs->characterCamera) defs->characterCamera->priority = 0;
+        if (defs->shipCamera) defs->shipCamera->priority = 1;
+    }
+    if (characterController) characterController->gameObject().SetActive(false);
+    if (ShipController* ship = shipController.get()) {
+        if (ship->agent) ship->agent->SetEnabled(false);
+        ship->active = true;
+        // A boat on its way to a dock stops being steered there.
+        ship->isAuto = false;
+    }
+    if (characterController) characterController->active = false;
+    OnModeChange();
+}
+
+void GameController::OnModeChange() {
+    onModeChange();
+    // One interstitial is allowed again after the next sale.
+    SettingsStore::SetBool("AdDisplayed", false);
+}
+
+void GameController::SwitchToShip() {
+    playerMode = PlayerModes::Ship;
+    if (cameraBrain) cameraBrain->defaultBlend = ease;
+    if (sounds) {
+        sounds->PlaySound(Sounds::switchPlayerMode);
+        sounds->StopMusic(Musics::walking);
+    }
+    Haptics::LightImpact();
+    InitToShip();
+}
+
+void GameController::SwitchToChracter() {
+    playerMode = PlayerModes::Character;
+    // The boat is held here from now on.
+    if (shipController) shipController->dockPosition = shipController->transform().position();
+    if (DockController* dock = activeDock.get()) {
+        GameObject* point = dock->characterPos.get();
+        if (point && characterController)
+            characterController->transform().SetPositionAndRotation(point->transform().position(),
+                                                                    point->transform().rotation());
+    }
+    if (cameraBrain) cameraBrain->defaultBlend = ease;
+    if (sounds) {
+        sounds->PlaySound(Sounds::switchPlayerMode);
+        sounds->StopMusic(Musics::boatMoving);
+    }
+    Haptics::LightImpact();
+    InitToCharacter();
+}
+
+void GameController::UpdateNavmesh() {
+    if (NavMeshSurface* surface = navSurface.get()) surface->BuildNavMesh();
+}
+
+void GameController::ResolveRange() {
+#if GAME_HAS_FISHING_RANGE2
+    fishingRange = FishingRange2::Instance;
+#endif
+}
+
+void GameController::RescaleRange() {
+#if GAME_HAS_FISHING_RANGE2
+    if (FishingRange2* range = fishingRange.get()) range->UpdateRange();
+#endif
+}
+
+}  // namespace game
