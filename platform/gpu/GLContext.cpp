@@ -15,11 +15,11 @@ namespace {
 thread_local GLContext* tCurrent = nullptr;
 std::atomic<uint64_t> gNextSerial{1};
 
-// Every headless context shares the one surfaceless display; it is
-// terminated when the last of them goes, not before (eglTerminate would pull
-// the display from under the others).
+// Every headless context shares the one surfaceless display, initialised on
+// first use and kept for the life of the process. Terminating it would unload
+// the driver, which frees nothing the process needs back and leaves the
+// driver's cached state looking leaked to the leak checker.
 std::mutex gDisplayMutex;
-int gDisplayUsers = 0;
 
 struct GlVersion {
     int major, minor;
@@ -49,7 +49,6 @@ GpuStatus GLContext::InitHeadless() {
         std::lock_guard lock(gDisplayMutex);
         EGLint major = 0, minor = 0;
         if (!eglInitialize(display, &major, &minor)) return GpuStatus::Fail(EglErrorText("eglInitialize"));
-        ++gDisplayUsers;
     }
     eglDisplay_ = display;
     kind_ = Kind::Headless;  // from here on Release() undoes what was made
@@ -163,11 +162,6 @@ void GLContext::Release() {
             if (eglGetCurrentContext() == eglContext_)
                 eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(eglDisplay_, eglContext_);
-        }
-        std::lock_guard lock(gDisplayMutex);
-        if (--gDisplayUsers == 0) {
-            eglTerminate(eglDisplay_);
-            eglReleaseThread();
         }
     } else if (kind_ == Kind::Window) {
         if (SDL_GL_GetCurrentContext() == sdlContext_) SDL_GL_MakeCurrent(window_, nullptr);
