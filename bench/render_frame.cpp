@@ -86,6 +86,7 @@ void BM_InstancedFish(benchmark::State& state) {
         return;
     }
     const int n = static_cast<int>(state.range(0));
+    s.frame.shadows = state.range(1) != 0;
     std::vector<FishRecord> records(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         float a = static_cast<float>(i) * 0.618f, r = 2 + std::fmod(static_cast<float>(i) * 0.37f, 12.0f);
@@ -113,7 +114,14 @@ void BM_InstancedFish(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_InstancedFish)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Second argument: the sun's shadow map on (1) or off (0).
+BENCHMARK(BM_InstancedFish)
+    ->ArgNames({"fish", "shadows"})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_IndividualDraws(benchmark::State& state) {
     Scene& s = GetScene();
@@ -122,6 +130,7 @@ void BM_IndividualDraws(benchmark::State& state) {
         return;
     }
     const int n = static_cast<int>(state.range(0));
+    s.frame.shadows = true;
     std::vector<Mat4> models;
     for (int i = 0; i < n; ++i) {
         float x = static_cast<float>(i % 40) - 20, z = static_cast<float>(i / 40) - 4;
