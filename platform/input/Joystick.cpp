@@ -59,6 +59,15 @@ Vec2 Joystick::Direction() const {
     return direction_;
 }
 
+namespace {
+std::function<bool(Vec2)>& PressBlocker() {
+    static std::function<bool(Vec2)> blocker;
+    return blocker;
+}
+}  // namespace
+
+void Joystick::SetPressBlocker(std::function<bool(Vec2)> blocker) { PressBlocker() = std::move(blocker); }
+
 bool Joystick::InArea(Vec2 p) const { return p.x >= areaMin.x && p.x <= areaMax.x && p.y >= areaMin.y && p.y <= areaMax.y; }
 
 Vec2 Joystick::FromDrag() const {
@@ -75,7 +84,7 @@ void Joystick::UpdateInput() {
     for (const PointerEvent& e : Input::pointerEvents()) {
         switch (e.kind) {
             case PointerEvent::Kind::Down:
-                if (!pointer_ && InArea(e.position)) {
+                if (!pointer_ && InArea(e.position) && !(PressBlocker() && PressBlocker()(e.position))) {
                     pointer_ = e.pointerId;
                     origin_ = handle_ = e.position;
                 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The on-screen floating joystick: the steering input of the game.
 //
 // A finger or mouse press that lands inside `areaMin`..`areaMax`
@@ -54,6 +55,9 @@ public:
     static void SetOverride(Vec2 direction);
     static void ClearOverride();
     static bool hasOverride();
+    // Presses for which this returns true (a point 0..1 from the top left)
+    // belong to something else, the UI over the stick's area; null clears.
+    static void SetPressBlocker(std::function<bool(Vec2)> blocker);
 
     // `raw` with lengths up to `deadZone` sent to 0 and the rest rescaled
     // to 0..1 (capped at 1).

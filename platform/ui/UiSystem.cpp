@@ -1,5 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/input/Joystick.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -101,9 +103,16 @@ UiSystem::UiSystem(World& world) : world_(world), alive_(std::make_shared<UiSyst
     script.onTap.Add([self](Vec2 point) {
         if (auto s = self.lock()) (*s)->Tap(point);
     });
+    // A press on a button over the stick's area is the button's.
+    Joystick::SetPressBlocker([self](Vec2 point) {
+        auto s = self.lock();
+        if (!s) return false;
+        Vec2i size = (*s)->viewportSize();
+        return (*s)->IsPointerOverUi({point.x * static_cast<float>(size.x), point.y * static_cast<float>(size.y)});
+    });
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() { Joystick::SetPressBlocker(nullptr); }
 
 Vec2i UiSystem::viewportSize() const {
     if (viewport_.x > 0 && viewport_.y > 0) return viewport_;

@@ -125,3 +125,26 @@ TEST(Button, ClickHandlerMayDestroyTheButton) {
     EXPECT_FALSE(s.ui.Tap({0.5f, 0.5f}));
     EXPECT_EQ(s.clicks, 1);
 }
+
+#include "input/InputTestEvents.h"
+#include "platform/input/Input.h"
+#include "platform/input/Joystick.h"
+
+TEST(Button, APressOnAButtonOverTheStickAreaIsNotTheStick) {
+    ButtonScene s;
+    Joystick* stick = s.t.Create("Stick")->AddComponent<Joystick>();
+    Input::SetScreenSize(1080, 1920);
+    struct Case {
+        float x, y;  // where the finger lands, 0..1 from the top left
+        bool stickMoves;
+    };
+    for (Case c : {Case{0.5f, 0.5f, false}, Case{0.1f, 0.9f, true}}) {
+        Input::HandleEvent(inputtest::Finger(SDL_FINGERDOWN, 1, c.x, c.y));
+        s.t.Step();
+        Input::HandleEvent(inputtest::Finger(SDL_FINGERMOTION, 1, c.x, c.y - 0.2f));
+        s.t.Step();
+        EXPECT_EQ(stick->Direction() != Vec2::zero(), c.stickMoves) << c.x << "," << c.y;
+        Input::HandleEvent(inputtest::Finger(SDL_FINGERUP, 1, c.x, c.y - 0.2f));
+        s.t.Step();
+    }
+}
