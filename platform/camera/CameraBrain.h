@@ -12,6 +12,7 @@
 // is left where it is.
 #include "platform/camera/CameraBlendDefinition.h"
 #include "platform/camera/CameraPose.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/scene/Component.h"
 
 namespace eng {
