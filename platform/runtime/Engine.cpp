@@ -42,10 +42,12 @@ namespace {
 // A portrait phone at a size that fits a desktop screen.
 constexpr int kWidth = 540, kHeight = 960;
 
+// An X or Wayland display, or an SDL video driver chosen by hand (the
+// offscreen one in tests).
 bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
 }
 }  // namespace
 

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/audio/AudioManager.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/Engine.h"
+#include "platform/storage/SettingsStore.h"
+
+using namespace eng;
+
+namespace {
+
+TEST(EngineTest, GoingToTheBackgroundPausesMutesAndSaves) {
+    // SDL's offscreen video driver gives a real window and GL context
+    // without a display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto store = std::filesystem::temp_directory_path() / ("engine-bg-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(store);
+    RunnerOptions options;
+    options.frames = 3;
+    options.dt = 0.02f;
+    options.scene = "LitScene";
+    options.content = FISHING_TEST_DATA;
+    options.store = store.string();
+    Engine engine(options);
+    ASSERT_TRUE(engine.Start()) << engine.error();
+    if (!engine.windowed()) GTEST_SKIP() << "no offscreen SDL window here";
+    engine.Frame(0.02f);
+
+    SettingsStore::SetInt("TotalCoins", 42);
+    ASSERT_TRUE(SettingsStore::HasPendingWrites());
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&e);  // the event filter sees it at once
+    EXPECT_TRUE(Application::isPaused());
+    EXPECT_TRUE(AudioManager::IsPaused());
+    EXPECT_FALSE(SettingsStore::HasPendingWrites());
+
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_FALSE(AudioManager::IsPaused());
+    EXPECT_EQ(engine.Run(), 0);
+    engine.Stop();
+    unsetenv("SDL_VIDEODRIVER");
+
+    // The committed balance is in the file.
+    ASSERT_TRUE(SettingsStore::Open(store.string()).Clean());
+    EXPECT_EQ(SettingsStore::GetInt("TotalCoins"), 42);
+    SettingsStore::UseInMemory();
+    std::filesystem::remove(store);
+}
+
+}  // namespace
