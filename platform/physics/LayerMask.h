@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/serialize/Fields.h"
 
@@ -29,6 +30,11 @@ struct LayerMask {
 
     // The mask of the named layers; unknown names add nothing.
     static uint32_t GetMask(std::initializer_list<std::string_view> names);
+    template <class... Names>
+        requires(sizeof...(Names) > 0 && (std::is_convertible_v<const Names&, std::string_view> && ...))
+    static uint32_t GetMask(const Names&... names) {
+        return GetMask({std::string_view(names)...});
+    }
     // The layer with this name, or -1.
     static int NameToLayer(std::string_view name);
     // The name of a layer, or "" when it has none.

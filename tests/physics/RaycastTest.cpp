@@ -58,7 +58,7 @@ TEST_F(GroundFixture, LayersOutsideTheMaskAndTriggersAreSeenThrough) {
     EXPECT_EQ(hit.collider.get(), zone->GetComponent<Collider>());
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, -1, 0}, 2.0f, hit));
     EXPECT_EQ(hit.collider.get(), water->GetComponent<Collider>());
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, -1, 0}, 2.0f, LayerMask::GetMask({"Fish"})));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, -1, 0}, 2.0f, LayerMask::GetMask("Fish")));
 
     land->GetComponent<Collider>()->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, -1, 0}, 2.0f, ground));
