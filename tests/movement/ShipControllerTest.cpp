@@ -209,13 +209,13 @@ TEST(ShipCatalogue, CheckActiveShipReplacesTheModel) {
     MovementScene s;
     s.modelB->layer = 3;
     s.Start();
-    eng::GameObject* first = s.ship->currentMode.get();
-    ASSERT_NE(first, nullptr);
+    eng::Ref<eng::GameObject> first = s.ship->currentMode;
+    ASSERT_TRUE(first);
 
     SettingsStore::SetInt("ActiveShip", 1);  // a purchase
     s.ship->CheckActiveShip();
     s.Step();
-    EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_FALSE(first) << "the old model is destroyed";
     ASSERT_EQ(s.ship->transform().childCount(), 1);
     EXPECT_EQ(&s.ship->transform().GetChild(0).gameObject(), s.ship->currentMode.get());
     EXPECT_EQ(s.ship->currentMode->layer, 3);
