@@ -1,0 +1,7 @@
+#include "school/FlockPredator.h"
+
+namespace game {
+
+ENG_REGISTER_COMPONENT(FlockPredator);
+
+}  // namespace game

@@ -1,0 +1,133 @@
+#include "school/FlockStep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "school/ReferenceFlockStep.h"
+
+namespace game {
+
+void RunFlockKernel4(const FlockKernelInput& in, FishData* fish, float threshold, const FlockStepBuffers& b,
+                     FlockStepStats& stats);
+#if defined(__x86_64__)
+void RunFlockKernel8(const FlockKernelInput& in, FishData* fish, float threshold, const FlockStepBuffers& b,
+                     FlockStepStats& stats);
+#endif
+
+namespace {
+bool Finite(float v) { return std::isfinite(v); }
+}  // namespace
+
+int FlockStep::DefaultLanes() {
+#if defined(__x86_64__)
+    static const int lanes = __builtin_cpu_supports("avx2") ? 8 : 4;
+    return lanes;
+#else
+    return 4;
+#endif
+}
+
+float FlockStep::SquaredThreshold(float r) {
+    if (!(r > 0)) return 0.0f;  // nothing is nearer than zero (or than NaN)
+    if (std::isinf(r)) return std::numeric_limits<float>::infinity();
+    float s = r * r;
+    while (s > 0 && std::sqrt(s) >= r) s = std::nextafter(s, 0.0f);
+    while (std::sqrt(s) < r) s = std::nextafter(s, std::numeric_limits<float>::infinity());
+    return s;
+}
+
+void FlockStep::Reserve(int fish) {
+    const size_t n = static_cast<size_t>(fish);
+    const size_t padded = n + FlockStepBuffers::kPad;
+    // Twice as many cells as fish keeps a sparse school's cells small.
+    const size_t cells = std::max<size_t>(64, 2 * n);
+    if (px_.size() < padded) {
+        for (auto* v : {&px_, &py_, &pz_, &ex_, &ey_, &ez_}) v->resize(padded);
+        for (auto* v : {&entryFish_}) v->resize(padded);
+        for (auto* v : {&slot_, &cellOf_, &moverNext_}) v->resize(n);
+    }
+    if (cellStart_.size() < cells + 1) {
+        cellStart_.resize(cells + 1);
+        moverHead_.resize(cells);
+        moverTail_.resize(cells);
+    }
+    const size_t candidates = FlockStepBuffers::kCandidates + FlockStepBuffers::kPad;
+    if (candFish_.size() < candidates) {
+        candFish_.resize(candidates);
+        for (auto* v : {&candX_, &candY_, &candZ_}) v->resize(candidates);
+    }
+    if (hint_.size() != n) hint_.assign(n, 0);
+}
+
+void FlockStep::Run(const FlockStepParams& p, std::span<FishData> fish) {
+    stats_ = {};
+    if (fish.empty() || p.count < 1) return;
+    if (static_cast<size_t>(p.count) > fish.size() ||
+        static_cast<size_t>(std::max(p.obstacleCount, 0)) > p.obstacles.size())
+        return;
+    const int n = p.count;
+    stats_.fish = n;
+
+    bool finite = Finite(p.deltaTime) && Finite(p.neighbourRadius) && Finite(p.groupAnchor.x) &&
+                  Finite(p.groupAnchor.y) && Finite(p.groupAnchor.z);
+    for (int j = 0; j < n && finite; ++j) {
+        const FishData& f = fish[static_cast<size_t>(j)];
+        finite = Finite(f.position.x) && Finite(f.position.y) && Finite(f.position.z) && Finite(f.speed);
+    }
+    if (!finite) {
+        // The grid cannot file such fish; the plain rules still hold.
+        stats_.fellBack = true;
+        ReferenceFlockStep::Run(p, fish);
+        return;
+    }
+
+    Reserve(n);
+    FlockKernelInput in;
+    in.count = n;
+    in.obstacles = p.obstacles.data();
+    in.obstacleCount = p.obstacleCount;
+    in.anchor[0] = p.groupAnchor.x;
+    in.anchor[1] = p.groupAnchor.y;
+    in.anchor[2] = p.groupAnchor.z;
+    in.neighbourRadius = p.neighbourRadius;
+    in.neighbourDistance = p.neighbourDistance;
+    in.lookAheadSteps = p.lookAheadSteps;
+    in.force = p.force;
+    in.axis = static_cast<int>(p.axis);
+    in.deltaTime = p.deltaTime;
+    in.predators = p.predators.data();
+    in.predatorCount = static_cast<int>(p.predators.size());
+
+    FlockStepBuffers b;
+    b.px = px_.data();
+    b.py = py_.data();
+    b.pz = pz_.data();
+    b.hint = hint_.data();
+    b.maxCells = static_cast<int>(moverHead_.size());
+    b.cellStart = cellStart_.data();
+    b.entryFish = entryFish_.data();
+    b.ex = ex_.data();
+    b.ey = ey_.data();
+    b.ez = ez_.data();
+    b.slot = slot_.data();
+    b.cellOf = cellOf_.data();
+    b.moverHead = moverHead_.data();
+    b.moverTail = moverTail_.data();
+    b.moverNext = moverNext_.data();
+    b.candFish = candFish_.data();
+    b.candX = candX_.data();
+    b.candY = candY_.data();
+    b.candZ = candZ_.data();
+
+    const float threshold = SquaredThreshold(p.neighbourRadius);
+#if defined(__x86_64__)
+    if (lanes_ == 8 && DefaultLanes() == 8) {
+        RunFlockKernel8(in, fish.data(), threshold, b, stats_);
+        return;
+    }
+#endif
+    RunFlockKernel4(in, fish.data(), threshold, b, stats_);
+}
+
+}  // namespace game
