@@ -110,6 +110,11 @@ TEST(RunnerTest, HeadlessRunWritesAScreenshotOfTheLitScene) {
     // Lit, so not the exact designer colours: look for clearly red, clearly
     // blue and clearly green pixels, and for more than one colour overall.
     int red = 0, blue = 0, green = 0;
+    // The UI banner across the top: the canvas is drawn over the scene.
+    const unsigned char* top = pixels + (20 * w + w / 2) * 4;
+    EXPECT_GT(top[0], 230);
+    EXPECT_GT(top[1], 190);
+    EXPECT_LT(top[2], 80);
     for (int i = 0; i < w * h; ++i) {
         int R = pixels[i * 4], G = pixels[i * 4 + 1], B = pixels[i * 4 + 2];
         red += R > 120 && R > 2 * G && R > 2 * B;
