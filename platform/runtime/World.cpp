@@ -173,8 +173,7 @@ GameObject* World::Find(std::string_view name) const {
 
 bool World::Usable(const Component* c, bool includeInactive) {
     if (c->IsDestroyed()) return false;
-    if (includeInactive) return !(c->owner_->hideFlags & HideInHierarchy) || true;
-    return c->owner_->activeInHierarchy();
+    return includeInactive || c->owner_->activeInHierarchy();
 }
 
 // ---------------------------------------------------------------- lifecycle
