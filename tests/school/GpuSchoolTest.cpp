@@ -1,0 +1,243 @@
+// The school's compute kernel and its GPU mode. Needs an OpenGL 4.3 context
+// (Mesa's software driver will do); skips with the reason where none can be
+// made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "SchoolTestUtil.h"
+#include "platform/gpu/ComputeShader.h"
+#include "platform/gpu/GLContext.h"
+#include "platform/gpu/GraphicsBuffer.h"
+#include "platform/log/Log.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+
+using namespace schooltest;
+using eng::ComputeShader;
+using eng::GraphicsBuffer;
+using eng::Vec3;
+using eng::Vec4;
+using game::CollisionArea;
+using game::PredatorData;
+using game::ShoalwiseController;
+
+struct Gl {
+    eng::GLContext context;
+    eng::GpuStatus status;
+};
+Gl& SharedGl() {
+    static Gl gl;
+    static bool made = (gl.status = gl.context.InitHeadless(), true);
+    (void)made;
+    return gl;
+}
+
+#define REQUIRE_COMPUTE()                                                                                   \
+    do {                                                                                                    \
+        Gl& gl_ = SharedGl();                                                                               \
+        if (!gl_.status) GTEST_SKIP() << "no OpenGL context: " << gl_.status.reason;                        \
+        gl_.context.MakeCurrent();                                                                          \
+        if (!gl_.context.SupportsCompute()) GTEST_SKIP() << "no compute shaders in " << gl_.context.Version(); \
+    } while (0)
+
+// Runs the game's kernel the way a GPU school does, on one set of records.
+class KernelRun {
+public:
+    explicit KernelRun(std::span<const FishData> fish) : count_(static_cast<int>(fish.size())) {
+        status = shader_.Load(ShoalwiseController::kDefaultComputeShader);
+        kernel_ = shader_.FindKernel("CSMain");
+        fish_ = GraphicsBuffer(GraphicsBuffer::Kind::Structured, count_, sizeof(FishData));
+        (void)fish_.SetData(fish);
+    }
+    void Step(const FlockStepParams& p) {
+        std::vector<CollisionArea> areas(p.obstacles.begin(), p.obstacles.end());
+        if (areas.empty()) areas.push_back({});
+        std::vector<PredatorData> predators(p.predators.begin(), p.predators.end());
+        if (predators.empty()) predators.push_back({});
+        GraphicsBuffer a(GraphicsBuffer::Kind::Structured, static_cast<int>(areas.size()), sizeof(CollisionArea));
+        GraphicsBuffer b(GraphicsBuffer::Kind::Structured, static_cast<int>(predators.size()), sizeof(PredatorData));
+        (void)a.SetData(std::span<const CollisionArea>(areas));
+        (void)b.SetData(std::span<const PredatorData>(predators));
+        shader_.SetInt("movementMode", static_cast<int>(p.axis) == 2 ? 2 : static_cast<int>(p.axis) == 1 ? 1 : 0);
+        shader_.SetFloat("deltaTime", p.deltaTime);
+        shader_.SetVector("cohesionScale", Vec4(0, 0, 0, 0));
+        shader_.SetVector("target", Vec4(p.groupAnchor, 0));
+        shader_.SetFloat("neighbourDistance", p.neighbourRadius);
+        shader_.SetInt("fishesCount", p.count);
+        shader_.SetFloat("collisionForce", p.force);
+        shader_.SetInt("collisionCount", p.obstacleCount);
+        shader_.SetInt("predatorsCount", static_cast<int>(p.predators.size()));
+        shader_.SetBuffer(kernel_, "fishBuffer", fish_);
+        shader_.SetBuffer(kernel_, "collisionBuffer", a);
+        shader_.SetBuffer(kernel_, "predatorsBuffer", b);
+        ASSERT_TRUE(shader_.Dispatch(kernel_, p.count / 256 + 1));
+    }
+    std::vector<FishData> Read() {
+        std::vector<FishData> out(static_cast<size_t>(count_));
+        (void)fish_.GetData(std::span<FishData>(out));
+        return out;
+    }
+    eng::GpuStatus status;
+
+private:
+    int count_;
+    ComputeShader shader_;
+    int kernel_ = -1;
+    GraphicsBuffer fish_;
+};
+
+float MaxDifference(const std::vector<FishData>& a, const std::vector<FishData>& b) {
+    float worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        worst = std::max(worst, (a[i].position - b[i].position).magnitude());
+        worst = std::max(worst, (a[i].velocity - b[i].velocity).magnitude());
+    }
+    return worst;
+}
+
+TEST(ShoalwiseGpu, TheKernelAgreesWithTheCpuStepWithoutLookAhead) {
+    REQUIRE_COMPUTE();
+    const CollisionArea obstacles[] = {{{1.5f, 0, 0}, {0.8f, 0, 0}, 1}, {{-3, -1, -1}, {1, 2, 2}, 0}};
+    const PredatorData predators[] = {{{0, 2.5f, 0}, 2}};
+    std::vector<FishData> cpu = SeededSchool(700, 21);
+    KernelRun gpu(cpu);
+    ASSERT_TRUE(gpu.status) << gpu.status.reason;
+    FlockStepParams p = Params(700, 0.00001f);
+    p.neighbourDistance = p.neighbourRadius;  // the kernel weights separation by the radius it is given
+    p.lookAheadSteps = 0;
+    p.obstacles = obstacles;
+    p.obstacleCount = 2;
+    p.predators = predators;
+    p.groupAnchor = {1, 1, -2};
+    game::FlockStep step;
+    // Fish on their own: no ordering between fish, so the two stay close for long.
+    for (int frame = 0; frame < 60; ++frame) {
+        step.Run(p, cpu);
+        gpu.Step(p);
+    }
+    EXPECT_LT(MaxDifference(cpu, gpu.Read()), 2e-4f);
+    // With neighbours a thread may read a neighbour before or after that
+    // neighbour's move of this pass. The difference that makes shrinks with
+    // the square of the delta (about 2e-3 at 1 ms, 2e-5 at 0.1 ms): with a
+    // short delta the rules themselves must agree.
+    std::vector<FishData> spread = SeededSchool(700, 22, 6);
+    for (FishData& f : spread) f.velocity = f.velocity.normalized();  // headings as after the first pass
+    cpu = spread;
+    KernelRun again(spread);
+    p.neighbourRadius = p.neighbourDistance = 1.0f;
+    p.deltaTime = 0.0001f;
+    for (int frame = 0; frame < 5; ++frame) {
+        step.Run(p, cpu);
+        again.Step(p);
+    }
+    EXPECT_LT(MaxDifference(cpu, again.Read()), 1e-4f);
+}
+
+// A kernel that writes what it was given into the records it may touch.
+const char* kProbe = R"(#version 430
+// KERNEL_CSMain
+layout(local_size_x = 256) in;
+struct FishData { float px, py, pz, vx, vy, vz, speed, rot_speed, speed_offset, scale; };
+struct CollisionArea { float px, py, pz, sx, sy, sz; int type; };
+struct PredatorData { float px, py, pz, radius; };
+layout(std430) buffer fishBuffer { FishData fishes[]; };
+layout(std430) readonly buffer collisionBuffer { CollisionArea areas[]; };
+layout(std430) readonly buffer predatorsBuffer { PredatorData predators[]; };
+uniform int fishesCount;
+uniform int collisionCount;
+uniform int predatorsCount;
+void main() {
+    uint i = gl_GlobalInvocationID.x;
+    if (i >= uint(fishesCount)) return;
+    fishes[i].speed = float(gl_NumWorkGroups.x);
+    fishes[i].speed_offset = areas[0].sx + 100.0 * float(collisionCount);
+    fishes[i].scale = predators[0].radius + 100.0 * float(predatorsCount);
+}
+)";
+
+std::vector<FishData> ReadSchool(const ShoalwiseController& s) {
+    std::vector<FishData> out(static_cast<size_t>(s.fishGpuBuffer().count()));
+    (void)s.fishGpuBuffer().GetData(std::span<FishData>(out));
+    return out;
+}
+
+TEST(ShoalwiseGpu, DispatchGroupsAndTheBuffersBoundBeforeAndAfterARecreation) {
+    REQUIRE_COMPUTE();
+    testsupport::TestWorld t;
+    eng::GameObject* rock = t.Create("Rock");
+    auto* sphere = rock->AddComponent<eng::SphereCollider>();
+    sphere->radius = 1.5f;
+    t.Create("Shark")->AddComponent<game::FlockPredator>()->fleeRadius = 7;
+    auto probe = std::make_shared<ComputeShader>();
+    ASSERT_TRUE(probe->LoadFromSource("probe", kProbe));
+    ShoalwiseController* s = MakeSchool(t, [&](ShoalwiseController& c) {
+        c.computationMode = game::FlockComputationMode::GPU;
+        c.computeShader = probe;
+        c.colliders = {sphere};
+        c.fishesCount = 300;
+    });
+    ASSERT_EQ(s->computationMode, game::FlockComputationMode::GPU);
+    t.Step(0.02f);
+    std::vector<FishData> fish = ReadSchool(*s);
+    ASSERT_EQ(fish.size(), 300u);
+    for (const FishData& f : fish) {
+        ASSERT_EQ(f.speed, 2.0f) << "300 fish dispatch 300 / 256 + 1 groups";
+        ASSERT_EQ(f.speed_offset, 1.5f + 100.0f) << "one obstacle, a sphere of radius 1.5";
+        ASSERT_EQ(f.scale, 7.0f + 100.0f) << "one predator of radius 7";
+    }
+    // A re-creation releases and remakes the buffers; the next dispatch
+    // still sees valid obstacle and predator buffers.
+    s->fishesCount = 255;
+    t.Step(0.02f);
+    t.Step(0.02f);
+    fish = ReadSchool(*s);
+    ASSERT_EQ(fish.size(), 255u);
+    for (const FishData& f : fish) {
+        ASSERT_EQ(f.speed, 1.0f);
+        ASSERT_EQ(f.speed_offset, 1.5f + 100.0f);
+        ASSERT_EQ(f.scale, 7.0f + 100.0f);
+    }
+}
+
+TEST(ShoalwiseGpu, WithoutPredatorsTheKernelGetsOneEmptyRecordAndCountZero) {
+    REQUIRE_COMPUTE();
+    testsupport::TestWorld t;
+    auto probe = std::make_shared<ComputeShader>();
+    ASSERT_TRUE(probe->LoadFromSource("probe", kProbe));
+    ShoalwiseController* s = MakeSchool(t, [&](ShoalwiseController& c) {
+        c.computationMode = game::FlockComputationMode::GPU;
+        c.computeShader = probe;
+        c.fishesCount = 10;
+    });
+    t.Step(0.02f, 2);  // the predator timer runs and only resets
+    EXPECT_EQ(s->predatorRecordCount(), 0);
+    for (const FishData& f : ReadSchool(*s)) {
+        EXPECT_EQ(f.scale, 0.0f);
+        EXPECT_EQ(f.speed_offset, 0.0f) << "no colliders: one zeroed obstacle, count 0";
+    }
+}
+
+TEST(ShoalwiseGpu, AGpuSchoolWithoutAComputeContextWarnsAndRunsOnTheCpu) {
+    // A thread of its own has no current GL context, whatever this one has.
+    std::thread([] {
+        ASSERT_EQ(eng::GLContext::Current(), nullptr);
+        eng::ScopedLogCapture log;
+        testsupport::TestWorld t;
+        ShoalwiseController* s = MakeSchool(t, [](ShoalwiseController& c) {
+            c.computationMode = game::FlockComputationMode::GPU;
+            c.fishesCount = 20;
+        });
+        EXPECT_EQ(s->computationMode, game::FlockComputationMode::CPU);
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1u);
+        const std::vector<FishData> before = s->fishesData;
+        t.Step(1.0f / 60.0f, 3);
+        EXPECT_FALSE(SameBits(before, s->fishesData));
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
+    }).join();
+}
+
+}  // namespace
