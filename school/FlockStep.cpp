@@ -43,7 +43,7 @@ void FlockStep::Reserve(int fish) {
     // Twice as many cells as fish keeps a sparse school's cells small.
     const size_t cells = std::max<size_t>(64, 2 * n);
     if (px_.size() < padded) {
-        for (auto* v : {&px_, &py_, &pz_, &ex_, &ey_, &ez_}) v->resize(padded);
+        for (auto* v : {&px_, &py_, &pz_, &vx_, &vy_, &vz_, &speed_, &turn_, &ex_, &ey_, &ez_}) v->resize(padded);
         for (auto* v : {&entryFish_}) v->resize(padded);
         for (auto* v : {&slot_, &cellOf_, &moverNext_}) v->resize(n);
     }
@@ -103,6 +103,11 @@ void FlockStep::Run(const FlockStepParams& p, std::span<FishData> fish) {
     b.px = px_.data();
     b.py = py_.data();
     b.pz = pz_.data();
+    b.vx = vx_.data();
+    b.vy = vy_.data();
+    b.vz = vz_.data();
+    b.speed = speed_.data();
+    b.turn = turn_.data();
     b.hint = hint_.data();
     b.maxCells = static_cast<int>(moverHead_.size());
     b.cellStart = cellStart_.data();

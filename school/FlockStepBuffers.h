@@ -46,6 +46,13 @@ struct FlockStepBuffers {
     float* px;
     float* py;
     float* pz;
+    // Current headings, and the speeds and the old heading's weights
+    // min(e^(-rot_speed * dt), 1), fixed in a pass.
+    float* vx;
+    float* vy;
+    float* vz;
+    float* speed;
+    float* turn;
     // Where each fish's fourth neighbour was in the last pass (the fish count
     // if it had fewer): a guess of how far its search must reach.
     int32_t* hint;
