@@ -1,0 +1,213 @@
+// Whole games of the main scene: the `fishing` executable runs headless with
+// a fixed frame delta and an input script, and the save it leaves behind is
+// read with SQLite, the way anyone would inspect a player's save.
+//
+// Places below are those of content/scenes/Main.json: the home island (a
+// 12-sided island of radius 16, walkable top at y = 1) at the origin, the
+// first dock's pier running north from it to z = 27, the second dock's pier
+// running south, and the boat moored west of the first pier.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct ProcessRun {
+    int code;
+    std::string output;
+};
+
+ProcessRun Fishing(const std::string& args) {
+    std::string cmd = std::string(FISHING_EXE) + " --headless --dt 0.02 --seed 1 " + args + " 2>&1";
+    ProcessRun r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A save file in the temp folder, removed (with its journal and backup) on
+// both ends of the test.
+class SaveFile {
+public:
+    explicit SaveFile(const std::string& name)
+        : path_((std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".db")).string()) {
+        Remove();
+    }
+    ~SaveFile() { Remove(); }
+    const std::string& path() const { return path_; }
+
+    // Runs SQL on the file through a connection of its own, as the sqlite3
+    // shell would; creates the file with the game's table when needed.
+    void Exec(const std::string& sql) const {
+        sqlite3* db = Open();
+        char* error = nullptr;
+        const std::string all =
+            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN "
+            "('int','float')), value NOT NULL);" +
+            sql;
+        EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    std::optional<int> Int(const std::string& key) const {
+        auto v = Value(key, "int");
+        if (!v) return std::nullopt;
+        return static_cast<int>(*v);
+    }
+    std::optional<double> Float(const std::string& key) const { return Value(key, "float"); }
+    // The three floats of a stored vector (key + "V3X", "V3Y", "V3Z").
+    std::optional<std::array<double, 3>> Vector(const std::string& key) const {
+        auto x = Float(key + "V3X"), y = Float(key + "V3Y"), z = Float(key + "V3Z");
+        if (!x || !y || !z) return std::nullopt;
+        return std::array<double, 3>{*x, *y, *z};
+    }
+
+private:
+    sqlite3* Open() const {
+        sqlite3* db = nullptr;
+        // Read-write even to read: the game leaves a write-ahead log beside the file.
+        EXPECT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        return db;
+    }
+
+    std::optional<double> Value(const std::string& key, const char* kind) const {
+        sqlite3* db = Open();
+        sqlite3_stmt* s = nullptr;
+        std::optional<double> out;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1 AND kind = ?2", -1, &s, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, kind, -1, SQLITE_STATIC);
+            if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_double(s, 0);
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return out;
+    }
+
+    void Remove() const {
+        for (const char* suffix : {"", "-wal", "-shm", ".bak"}) std::filesystem::remove(path_ + suffix);
+    }
+
+    std::string path_;
+};
+
+std::string Script(const std::string& name, const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".txt");
+    FILE* f = fopen(path.c_str(), "w");
+    fputs(text.c_str(), f);
+    fclose(f);
+    return path.string();
+}
+
+double Flat(const std::array<double, 3>& p, double x, double z) { return std::hypot(p[0] - x, p[2] - z); }
+
+// The tour walks to the first dock, boards, sails out and round the island,
+// moors at the second dock, crosses the island on foot and calls the boat
+// back to the first dock, where it boards again. A second run on that save,
+// without input, goes on in the boat at the places the first one left.
+TEST(TourTest, TheTourEndsAboardAtTheFirstDockAndARestartResumesThere) {
+    SaveFile save("tour");
+    ProcessRun tour =
+        Fishing("--frames 2450 --input-script " FISHING_CONTENT_DIR "/scripts/tour.txt --store " + save.path());
+    ASSERT_EQ(tour.code, 0) << tour.output;
+
+    EXPECT_EQ(save.Int("PlayerMode"), 1) << "the tour ends in the boat";
+    EXPECT_EQ(save.Int("ShipHasValues"), 1);
+    EXPECT_EQ(save.Int("CharacterHasValues"), 1);
+    auto ship = save.Vector("ShipPos");
+    auto shipRot = save.Vector("ShipRot");
+    auto character = save.Vector("ChracterPos");
+    auto characterRot = save.Vector("ChracterRot");
+    ASSERT_TRUE(ship && shipRot && character && characterRot);
+    // Called back, the boat came round the island to the first pier's end
+    // (not to where it was moored at the second dock, south of the island).
+    EXPECT_LT(Flat(*ship, 0, 27), 8) << (*ship)[0] << ", " << (*ship)[2];
+    EXPECT_NEAR((*ship)[1], -0.35, 0.06);
+    EXPECT_NEAR((*shipRot)[0], 0, 1e-3) << "the boat stays level";
+    EXPECT_NEAR((*shipRot)[2], 0, 1e-3);
+    // The character was put away where it boarded: on the first pier's
+    // boarding spot at its end, standing on the planks.
+    EXPECT_LT(std::fabs((*character)[0]), 1.5);
+    EXPECT_GT((*character)[2], 24.5);
+    EXPECT_LT((*character)[2], 27.5);
+    EXPECT_NEAR((*character)[1], 1.0, 1e-3);
+
+    // The restart's own auto-save must run: with a key of the save taken
+    // away, it comes back only if the game wrote the places again.
+    save.Exec("DELETE FROM settings WHERE key = 'ChracterRotV3Y';");
+    ProcessRun restart = Fishing("--frames 100 --store " + save.path());
+    ASSERT_EQ(restart.code, 0) << restart.output;
+    EXPECT_EQ(save.Int("PlayerMode"), 1) << "the restart goes on in the boat";
+    ASSERT_TRUE(save.Float("ChracterRotV3Y").has_value()) << "no auto-save in the restart";
+    auto shipAgain = save.Vector("ShipPos");
+    auto characterAgain = save.Vector("ChracterPos");
+    ASSERT_TRUE(shipAgain && characterAgain);
+    // Had the places not been restored, the saves would hold the scene's
+    // starting spots (boat at (-4.5, 24.5), character at (0, 2)).
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR((*shipAgain)[i], (*ship)[i], 1e-3) << i;
+        EXPECT_NEAR((*characterAgain)[i], (*character)[i], 1e-3) << i;
+    }
+}
+
+// A first start writes the two "has values" flags at once and the mode and
+// places with the first auto-save, one second in, at the scene's placement.
+TEST(TourTest, AFirstStartSavesModeAndPlacesAfterOneSecond) {
+    SaveFile early("first-early");
+    ProcessRun r = Fishing("--frames 45 --store " + early.path());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(early.Int("ShipHasValues"), 1);
+    EXPECT_EQ(early.Int("CharacterHasValues"), 1);
+    EXPECT_FALSE(early.Int("PlayerMode").has_value()) << "saved before the first second was over";
+    EXPECT_FALSE(early.Vector("ShipPos").has_value());
+
+    SaveFile late("first-late");
+    r = Fishing("--frames 60 --store " + late.path());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(late.Int("PlayerMode"), 0);
+    auto ship = late.Vector("ShipPos");
+    auto character = late.Vector("ChracterPos");
+    ASSERT_TRUE(ship && character && late.Vector("ShipRot") && late.Vector("ChracterRot"));
+    EXPECT_NEAR(Flat(*ship, -4.5, 24.5), 0, 1e-3);
+    EXPECT_NEAR(Flat(*character, 0, 2), 0, 1e-3);
+    EXPECT_NEAR((*character)[1], 1.0, 1e-3);
+    EXPECT_EQ(late.Int("TotalCoins"), std::nullopt) << "no coins are written before any change";
+}
+
+// `click speed` presses the buy button of the speed row (the rows are named
+// after their figures). The first level costs the upgrade's start price, 50.
+TEST(TourTest, ClickSpeedBuysALevelOnlyWhenTheCoinsCoverThePrice) {
+    const std::string script = Script("click-speed", "0.5 click speed\n");
+    struct Case {
+        int coins;
+        int level;
+        int coinsAfter;
+    };
+    for (const Case& c : {Case{500, 1, 450}, Case{50, 1, 0}, Case{49, 0, 49}}) {
+        SaveFile save("click-speed");
+        save.Exec("INSERT INTO settings VALUES ('TotalCoins', 'int', " + std::to_string(c.coins) + ");");
+        ProcessRun r = Fishing("--frames 50 --input-script " + script + " --store " + save.path());
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(save.Int("speedSpec").value_or(0), c.level) << c.coins << " coins";
+        EXPECT_EQ(save.Int("TotalCoins"), c.coinsAfter) << c.coins << " coins";
+        EXPECT_EQ(save.Int("rangeSpec").value_or(0), 0) << "only the speed row was pressed";
+    }
+    std::filesystem::remove(script);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Writes the UI icons of the main scene as 128 x 128 RGBA PNG files.
+
+Usage: gen_sprites.py [OUTPUT_DIR]   (default: content/sprites of this repository)
+
+Icons are flat shapes drawn by coverage functions with 4 x 4 supersampling,
+so edges are smooth and two runs give byte-identical files. Upgrade icons
+are white on transparent: the upgrade rows tint them with each upgrade's
+`iconColor`. The coin keeps its own colours.
+"""
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+SIZE = 128
+SS = 4  # supersamples per axis
+
+
+def png(path, pixels):
+    """pixels: rows (top first) of (r, g, b, a) tuples, 0..255."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # no filter
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    path.write_bytes(data)
+
+
+def render(layers):
+    """layers: list of (inside(x, y) -> bool, (r, g, b)) painted in order, in
+    coordinates 0..1 from the top left. Alpha is the coverage of all layers."""
+    rows = []
+    for py in range(SIZE):
+        row = []
+        for px in range(SIZE):
+            acc = [0.0, 0.0, 0.0]
+            alpha = 0.0
+            for sy in range(SS):
+                for sx in range(SS):
+                    x = (px + (sx + 0.5) / SS) / SIZE
+                    y = (py + (sy + 0.5) / SS) / SIZE
+                    colour = None
+                    for inside, c in layers:
+                        if inside(x, y):
+                            colour = c
+                    if colour is not None:
+                        alpha += 1
+                        for i in range(3):
+                            acc[i] += colour[i]
+            n = SS * SS
+            if alpha:
+                row.append(tuple(int(round(acc[i] / alpha)) for i in range(3)) + (int(round(255 * alpha / n)),))
+            else:
+                row.append((255, 255, 255, 0))
+        rows.append(row)
+    return rows
+
+
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ring(cx, cy, r_out, r_in):
+    return lambda x, y: r_in * r_in <= (x - cx) ** 2 + (y - cy) ** 2 <= r_out * r_out
+
+
+def polygon(points):
+    """Even-odd fill of a closed polygon."""
+    def inside(x, y):
+        hit = False
+        n = len(points)
+        for i in range(n):
+            x0, y0 = points[i]
+            x1, y1 = points[(i + 1) % n]
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                hit = not hit
+        return hit
+    return inside
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+
+
+def union(*shapes):
+    return lambda x, y: any(s(x, y) for s in shapes)
+
+
+def minus(a, b):
+    return lambda x, y: a(x, y) and not b(x, y)
+
+
+WHITE = (255, 255, 255)
+
+
+def coin():
+    return render([
+        (circle(0.5, 0.5, 0.46), (196, 128, 18)),
+        (circle(0.5, 0.5, 0.40), (255, 196, 40)),
+        (ring(0.5, 0.5, 0.31, 0.25), (230, 160, 24)),
+        (polygon([(0.42, 0.30), (0.58, 0.30), (0.58, 0.70), (0.42, 0.70)]), (255, 230, 120)),
+    ])
+
+
+def speed():
+    # Two forward chevrons.
+    def chevron(x0):
+        return polygon([(x0, 0.18), (x0 + 0.18, 0.18), (x0 + 0.42, 0.5), (x0 + 0.18, 0.82), (x0, 0.82), (x0 + 0.24, 0.5)])
+    return render([(union(chevron(0.12), chevron(0.44)), WHITE)])
+
+
+def range_icon():
+    # A target: what the net reaches.
+    return render([(union(ring(0.5, 0.5, 0.46, 0.36), ring(0.5, 0.5, 0.28, 0.18), circle(0.5, 0.5, 0.1)), WHITE)])
+
+
+def fishing_speed():
+    # A stopwatch.
+    face = ring(0.5, 0.56, 0.38, 0.29)
+    crown = union(rect(0.43, 0.06, 0.57, 0.14), rect(0.47, 0.12, 0.53, 0.2))
+    hand = polygon([(0.47, 0.58), (0.53, 0.58), (0.53, 0.32), (0.47, 0.32)])
+    tick = polygon([(0.5, 0.53), (0.54, 0.58), (0.72, 0.46), (0.68, 0.41)])
+    return render([(union(face, crown, hand, tick, circle(0.5, 0.56, 0.05)), WHITE)])
+
+
+def fish_shape(cx, cy, s):
+    body = lambda x, y: ((x - cx) / (0.30 * s)) ** 2 + ((y - cy) / (0.17 * s)) ** 2 <= 1
+    tail = polygon([(cx + 0.22 * s, cy), (cx + 0.44 * s, cy - 0.16 * s), (cx + 0.44 * s, cy + 0.16 * s)])
+    eye = circle(cx - 0.16 * s, cy - 0.04 * s, 0.035 * s)
+    return minus(union(body, tail), eye)
+
+
+def fishing_count():
+    # Three fish in a stack.
+    return render([(union(fish_shape(0.45, 0.25, 0.8), fish_shape(0.55, 0.5, 0.8), fish_shape(0.45, 0.75, 0.8)), WHITE)])
+
+
+def inventory():
+    # A crate with a lid band.
+    outer = rect(0.12, 0.22, 0.88, 0.88)
+    slots = union(rect(0.2, 0.46, 0.8, 0.52), rect(0.2, 0.66, 0.8, 0.72), rect(0.2, 0.30, 0.8, 0.36))
+    return render([(minus(outer, slots), WHITE)])
+
+
+def boat():
+    hull = polygon([(0.06, 0.56), (0.94, 0.56), (0.8, 0.82), (0.2, 0.82)])
+    cabin = rect(0.34, 0.34, 0.64, 0.54)
+    mast = rect(0.7, 0.16, 0.74, 0.56)
+    return render([(union(hull, cabin, mast), WHITE)])
+
+
+ICONS = {
+    "coin": coin,
+    "icon_speed": speed,
+    "icon_range": range_icon,
+    "icon_fishing_speed": fishing_speed,
+    "icon_fishing_count": fishing_count,
+    "icon_inventory": inventory,
+    "icon_boat": boat,
+}
+
+
+def main():
+    here = Path(__file__).resolve().parent
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else here.parent.parent / "content" / "sprites"
+    out.mkdir(parents=True, exist_ok=True)
+    for name, draw in ICONS.items():
+        png(out / (name + ".png"), draw())
+        print(out / (name + ".png"))
+
+
+if __name__ == "__main__":
+    main()
