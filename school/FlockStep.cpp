@@ -40,8 +40,8 @@ float FlockStep::SquaredThreshold(float r) {
 void FlockStep::Reserve(int fish) {
     const size_t n = static_cast<size_t>(fish);
     const size_t padded = n + FlockStepBuffers::kPad;
-    // Twice as many cells as fish keeps a sparse school's cells small.
-    const size_t cells = std::max<size_t>(64, 2 * n);
+    // About one cell per fish: small cells in sparse schools, few in dense ones.
+    const size_t cells = std::max<size_t>(64, n);
     if (px_.size() < padded) {
         for (auto* v : {&px_, &py_, &pz_, &vx_, &vy_, &vz_, &speed_, &turn_, &ex_, &ey_, &ez_}) v->resize(padded);
         for (auto* v : {&entryFish_}) v->resize(padded);
@@ -120,6 +120,7 @@ void FlockStep::Run(const FlockStepParams& p, std::span<FishData> fish) {
     b.moverHead = moverHead_.data();
     b.moverTail = moverTail_.data();
     b.moverNext = moverNext_.data();
+    b.lastGridDemand = lastGridDemand_;
     b.candFish = candFish_.data();
     b.candX = candX_.data();
     b.candY = candY_.data();
@@ -127,12 +128,11 @@ void FlockStep::Run(const FlockStepParams& p, std::span<FishData> fish) {
 
     const float threshold = SquaredThreshold(p.neighbourRadius);
 #if defined(__x86_64__)
-    if (lanes_ == 8 && DefaultLanes() == 8) {
-        RunFlockKernel8(in, fish.data(), threshold, b, stats_);
-        return;
-    }
+    if (lanes_ == 8 && DefaultLanes() == 8) RunFlockKernel8(in, fish.data(), threshold, b, stats_);
+    else
 #endif
-    RunFlockKernel4(in, fish.data(), threshold, b, stats_);
+        RunFlockKernel4(in, fish.data(), threshold, b, stats_);
+    lastGridDemand_ = stats_.gridSearches + stats_.plainToEnd;
 }
 
 }  // namespace game

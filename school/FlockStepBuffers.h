@@ -14,6 +14,7 @@ struct FlockStepStats {
     int fish = 0;
     int plainScans = 0;    // fish whose neighbours came from the run from index 0 alone
     int gridSearches = 0;  // fish that asked the grid
+    int plainToEnd = 0;    // fish that ran plainly to the end instead
     long visited = 0;      // grid entries looked at
     int recomputed = 0;    // fish computed again because a fish of their group came inside the radius
     bool usedGrid = false;
@@ -72,6 +73,8 @@ struct FlockStepBuffers {
     int32_t* moverHead;  // maxCells
     int32_t* moverTail;  // maxCells
     int32_t* moverNext;  // fish
+    // Fish that needed more than their plain run in the last pass.
+    int lastGridDemand;
     // Candidates gathered for one round of one search.
     static constexpr int kCandidates = 512;
     int32_t* candFish;  // kCandidates + kPad
