@@ -54,8 +54,10 @@ void CharacterController::Init() {
         transform().SetPosition(SettingsStore::GetVector3("ChracterPos"));
         transform().SetRotation(Quat::Euler(SettingsStore::GetVector3("ChracterRot")));
     } else {
-        // The scene's placement is kept; the next auto-save stores it.
+        // The scene's placement is kept and stored with the flag (see the boat).
         SettingsStore::SetBool("CharacterHasValues", true);
+        SettingsStore::SetVector3("ChracterPos", transform().position());
+        SettingsStore::SetVector3("ChracterRot", transform().eulerAngles());
     }
     inited = true;
     onInit();

@@ -89,8 +89,12 @@ void ShipController::Init() {
         transform().SetPosition(SettingsStore::GetVector3("ShipPos"));
         transform().SetRotation(Quat::Euler(SettingsStore::GetVector3("ShipRot")));
     } else {
-        // The scene's placement is kept; the next auto-save stores it.
+        // The scene's placement is kept. It is stored with the flag, not only
+        // at the first auto-save: a game closed within that first second
+        // would otherwise start next time at (0, 0, 0), inside the island.
         SettingsStore::SetBool("ShipHasValues", true);
+        SettingsStore::SetVector3("ShipPos", transform().position());
+        SettingsStore::SetVector3("ShipRot", transform().eulerAngles());
     }
     dockPosition = transform().position();
     inited = true;

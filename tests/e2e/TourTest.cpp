@@ -165,8 +165,10 @@ TEST(TourTest, TheTourEndsAboardAtTheFirstDockAndARestartResumesThere) {
     }
 }
 
-// A first start writes the two "has values" flags at once and the mode and
-// places with the first auto-save, one second in, at the scene's placement.
+// A first start writes the two "has values" flags at once, with the scene's
+// placement (so a game closed in its first second starts where it was next
+// time, not at the origin inside the island); the mode and the places follow
+// with the first auto-save, one second in.
 TEST(TourTest, AFirstStartSavesModeAndPlacesAfterOneSecond) {
     SaveFile early("first-early");
     ProcessRun r = Fishing("--frames 45 --store " + early.path());
@@ -174,7 +176,11 @@ TEST(TourTest, AFirstStartSavesModeAndPlacesAfterOneSecond) {
     EXPECT_EQ(early.Int("ShipHasValues"), 1);
     EXPECT_EQ(early.Int("CharacterHasValues"), 1);
     EXPECT_FALSE(early.Int("PlayerMode").has_value()) << "saved before the first second was over";
-    EXPECT_FALSE(early.Vector("ShipPos").has_value());
+    auto earlyShip = early.Vector("ShipPos");
+    auto earlyCharacter = early.Vector("ChracterPos");
+    ASSERT_TRUE(earlyShip && earlyCharacter);
+    EXPECT_NEAR(Flat(*earlyShip, -4.5, 24.5), 0, 1e-3);
+    EXPECT_NEAR(Flat(*earlyCharacter, 0, 2), 0, 1e-3);
 
     SaveFile late("first-late");
     r = Fishing("--frames 60 --store " + late.path());

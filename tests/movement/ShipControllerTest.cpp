@@ -257,7 +257,10 @@ TEST(SavedPlace, EmptyStoreSetsTheFlagsAndKeepsTheScenePlacement) {
 
     EXPECT_EQ(SettingsStore::GetInt("ShipHasValues"), 1);
     EXPECT_EQ(SettingsStore::GetInt("CharacterHasValues"), 1);
-    EXPECT_FALSE(SettingsStore::HasKey("ShipPosV3X"));
+    // The placement goes in with the flags, so a game closed before the
+    // first auto-save starts where it was, not at the origin.
+    ExpectNear(SettingsStore::GetVector3("ShipPos"), kOpenSea, 1e-5f, "stored boat");
+    ExpectNear(SettingsStore::GetVector3("ChracterPos"), {3, 0, -11}, 1e-5f, "stored character");
     ExpectNear(s.ship->transform().position(), kOpenSea, 1e-5f, "boat");
     ExpectNear(s.ship->dockPosition, kOpenSea, 1e-5f, "dock position");
     ExpectNear(s.character->transform().position(), {3, 0, -11}, 1e-5f, "character");
