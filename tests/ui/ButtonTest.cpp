@@ -148,3 +148,34 @@ TEST(Button, APressOnAButtonOverTheStickAreaIsNotTheStick) {
         s.t.Step();
     }
 }
+
+#include "platform/ui/JoystickView.h"
+
+TEST(JoystickViewTest, RingAndKnobShowWhileHeldAndTheKnobStaysInRange) {
+    UiTestScene s;
+    Joystick* stick = s.t.Create("Stick")->AddComponent<Joystick>();
+    Input::SetScreenSize(1080, 1920);
+    RectTransform* ring = s.Rect("Ring", nullptr, {0, 0}, {}, {200, 200});
+    RectTransform* knob = s.Rect("Knob", nullptr, {0, 0}, {}, {80, 80});
+    auto* view = s.t.Create("View")->AddComponent<JoystickView>();
+    view->joystick = stick;
+    view->ring = ring;
+    view->knob = knob;
+    s.t.Step();
+    EXPECT_FALSE(ring->gameObject().activeSelf());
+
+    Input::HandleEvent(inputtest::Finger(SDL_FINGERDOWN, 1, 0.5f, 0.75f));
+    s.t.Step();
+    Input::HandleEvent(inputtest::Finger(SDL_FINGERMOTION, 1, 0.5f, 0.25f));  // far up
+    s.t.Step();
+    ASSERT_TRUE(ring->gameObject().activeSelf());
+    EXPECT_NEAR(ring->screenPosition().x, 540, 1);
+    EXPECT_NEAR(ring->screenPosition().y, 480, 1);  // 0.75 from the top = 480 from the bottom
+    // The knob sits straight above, at the stick's range (0.15 x 1080).
+    EXPECT_NEAR(knob->screenPosition().x, 540, 1);
+    EXPECT_NEAR(knob->screenPosition().y, 480 + 162, 1);
+
+    Input::HandleEvent(inputtest::Finger(SDL_FINGERUP, 1, 0.5f, 0.25f));
+    s.t.Step();
+    EXPECT_FALSE(knob->gameObject().activeSelf());
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Shows the floating joystick while it is held: a ring where the finger
+// landed and a knob that follows it, kept within the stick's range. Both are
+// UI rectangles (images) that this component moves and shows or hides.
+#include "platform/input/Joystick.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng {
+
+class JoystickView : public Component {
+    ENG_COMPONENT(JoystickView)
+public:
+    Ref<Joystick> joystick;
+    Ref<RectTransform> ring;
+    Ref<RectTransform> knob;
+
+    static void DeclareFields(Fields<JoystickView>& f) {
+        f.Field("joystick", &JoystickView::joystick).Field("ring", &JoystickView::ring).Field("knob", &JoystickView::knob);
+    }
+
+protected:
+    void OnLateFrame() override;
+};
+
+}  // namespace eng
