@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "SchoolGl.h"
 #include "SchoolTestUtil.h"
 #include "platform/gpu/ComputeShader.h"
 #include "platform/gpu/GLContext.h"
@@ -24,25 +25,6 @@ using eng::Vec4;
 using game::CollisionArea;
 using game::PredatorData;
 using game::ShoalwiseController;
-
-struct Gl {
-    eng::GLContext context;
-    eng::GpuStatus status;
-};
-Gl& SharedGl() {
-    static Gl gl;
-    static bool made = (gl.status = gl.context.InitHeadless(), true);
-    (void)made;
-    return gl;
-}
-
-#define REQUIRE_COMPUTE()                                                                                   \
-    do {                                                                                                    \
-        Gl& gl_ = SharedGl();                                                                               \
-        if (!gl_.status) GTEST_SKIP() << "no OpenGL context: " << gl_.status.reason;                        \
-        gl_.context.MakeCurrent();                                                                          \
-        if (!gl_.context.SupportsCompute()) GTEST_SKIP() << "no compute shaders in " << gl_.context.Version(); \
-    } while (0)
 
 // Runs the game's kernel the way a GPU school does, on one set of records.
 class KernelRun {
@@ -100,7 +82,7 @@ float MaxDifference(const std::vector<FishData>& a, const std::vector<FishData>&
 }
 
 TEST(ShoalwiseGpu, TheKernelAgreesWithTheCpuStepWithoutLookAhead) {
-    REQUIRE_COMPUTE();
+    SCHOOL_REQUIRE_COMPUTE();
     const CollisionArea obstacles[] = {{{1.5f, 0, 0}, {0.8f, 0, 0}, 1}, {{-3, -1, -1}, {1, 2, 2}, 0}};
     const PredatorData predators[] = {{{0, 2.5f, 0}, 2}};
     std::vector<FishData> cpu = SeededSchool(700, 21);
@@ -166,7 +148,7 @@ std::vector<FishData> ReadSchool(const ShoalwiseController& s) {
 }
 
 TEST(ShoalwiseGpu, DispatchGroupsAndTheBuffersBoundBeforeAndAfterARecreation) {
-    REQUIRE_COMPUTE();
+    SCHOOL_REQUIRE_COMPUTE();
     testsupport::TestWorld t;
     eng::GameObject* rock = t.Create("Rock");
     auto* sphere = rock->AddComponent<eng::SphereCollider>();
@@ -204,7 +186,7 @@ TEST(ShoalwiseGpu, DispatchGroupsAndTheBuffersBoundBeforeAndAfterARecreation) {
 }
 
 TEST(ShoalwiseGpu, WithoutPredatorsTheKernelGetsOneEmptyRecordAndCountZero) {
-    REQUIRE_COMPUTE();
+    SCHOOL_REQUIRE_COMPUTE();
     testsupport::TestWorld t;
     auto probe = std::make_shared<ComputeShader>();
     ASSERT_TRUE(probe->LoadFromSource("probe", kProbe));
