@@ -20,6 +20,7 @@
 #include "platform/random/Random.h"
 #include "platform/runtime/World.h"
 #include "school/FlockStep.h"
+#include "school/FlockWorkerState.h"
 #include "school/ReferenceFlockStep.h"
 #include "school/ShoalwiseController.h"
 
@@ -124,28 +125,40 @@ BENCHMARK(BM_RealStep4Lanes)->Apply([](benchmark::internal::Benchmark* b) { Phas
 BENCHMARK(BM_ReferenceStep)->Apply([](benchmark::internal::Benchmark* b) { Phases(b, false); });
 
 // The main thread's time per frame for one school (set up and run for 600
-// frames first): the CPU mode steps on it, the worker mode only publishes
-// the inputs and copies the worker's latest records.
+// frames first). The CPU mode steps on the main thread; the worker mode only
+// publishes the inputs and copies the worker's latest records, so its frames
+// are paced (untimed sleeps) to give the worker time for a new pass before
+// each one: every timed frame takes a fresh copy.
 void SchoolFrame(benchmark::State& state, FlockComputationMode mode) {
     eng::Random::InitState(99);
     eng::World world;
     const int fish = static_cast<int>(state.range(0));
     ShoalwiseController* s = MakeSchool(world, fish, mode);
+    const bool worker = mode == FlockComputationMode::CPU_AND_ONE_THREAD;
+    const auto pause = std::chrono::microseconds(worker ? fish / 4 + 200 : 0);
     for (int i = 0; i < 600; ++i) {
         world.Frame(kFrame);
-        if (mode == FlockComputationMode::CPU_AND_ONE_THREAD) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (worker) std::this_thread::sleep_for(pause);
     }
+    const uint64_t passesBefore = worker ? s->workerState()->passes() : 0;
     for (auto _ : state) {
+        if (worker) std::this_thread::sleep_for(pause);
+        const auto t0 = std::chrono::steady_clock::now();
         world.Frame(kFrame);
+        const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(s->fishesData.data());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     state.counters["fish"] = fish;
+    if (worker)
+        state.counters["worker_passes_per_frame"] =
+            static_cast<double>(s->workerState()->passes() - passesBefore) / static_cast<double>(state.iterations());
 }
 
 void BM_SchoolFrameCpu(benchmark::State& state) { SchoolFrame(state, FlockComputationMode::CPU); }
 void BM_SchoolFrameWorker(benchmark::State& state) { SchoolFrame(state, FlockComputationMode::CPU_AND_ONE_THREAD); }
-BENCHMARK(BM_SchoolFrameCpu)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SchoolFrameWorker)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SchoolFrameCpu)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SchoolFrameWorker)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A GPU-mode frame, waiting for the kernel (a one-record read-back), on a
 // freshly set-up school: every fish scans the whole school while the

@@ -155,6 +155,7 @@ public:
     int pathIndex() const { return currentTargetPosIndex; }
     int predatorRecordCount() const { return predatorsCount; }
     const std::shared_ptr<Shoalwise::ThreadProcess>& worker() const { return threadProcess; }
+    const FlockWorkerState* workerState() const { return worker_.get(); }
     const eng::GraphicsBuffer& fishGpuBuffer() const { return fishBuffer; }
     const eng::GraphicsBuffer& drawArguments() const { return drawArgsBuffer; }
     const eng::Material* instancedMaterial() const { return _fishInstancedMaterial.get(); }
