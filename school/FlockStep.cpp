@@ -52,11 +52,6 @@ void FlockStep::Reserve(int fish) {
         moverHead_.resize(cells);
         moverTail_.resize(cells);
     }
-    const size_t candidates = FlockStepBuffers::kCandidates + FlockStepBuffers::kPad;
-    if (candFish_.size() < candidates) {
-        candFish_.resize(candidates);
-        for (auto* v : {&candX_, &candY_, &candZ_}) v->resize(candidates);
-    }
     if (hint_.size() != n) hint_.assign(n, 0);
 }
 
@@ -121,10 +116,6 @@ void FlockStep::Run(const FlockStepParams& p, std::span<FishData> fish) {
     b.moverTail = moverTail_.data();
     b.moverNext = moverNext_.data();
     b.lastGridDemand = lastGridDemand_;
-    b.candFish = candFish_.data();
-    b.candX = candX_.data();
-    b.candY = candY_.data();
-    b.candZ = candZ_.data();
 
     const float threshold = SquaredThreshold(p.neighbourRadius);
 #if defined(__x86_64__)

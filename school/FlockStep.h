@@ -4,24 +4,29 @@
 // scan and with several fish stepped side by side.
 //
 // Neighbours. A fish takes the first four other fish by index inside the
-// ramped radius, reading the fish before it with this pass's values. Where
-// fish are dense those four sit a few indexes in, so a fish whose fourth
-// neighbour was near the front last pass first runs plainly from index 0.
-// Otherwise a uniform grid answers: it is filed from the positions at the
-// start of the pass and kept current as fish move (a fish that changes cell
-// leaves its old list and joins its new cell's list of movers), its cells are
-// at least twice the radius wide and list their fish in index order. A search
-// reads the cells around the fish in rounds of rising index bounds (starting
-// from where the fourth neighbour was last pass), so the first four by index
-// are known once a round has found four. Tests compare squared distances with
-// the exact threshold below which the rounded square root lies under the
-// radius, so they decide as the root would.
+// ramped radius, reading the fish before it with this pass's values.
+// - Where fish are dense those four sit near the front of the list: a fish
+//   whose fourth neighbour was within the first few hundred indexes last
+//   pass first runs plainly from index 0 (a streaming vector scan) up to
+//   about twice that index.
+// - Otherwise a uniform grid answers. It is built when the first fish of a
+//   pass needs it, from the positions at that moment, and kept current as
+//   fish move (a fish that changes cell leaves its old list and joins its new
+//   cell's list of movers). Cells are at least twice the radius wide and list
+//   their fish in index order, so a search reads the cells around the fish
+//   in rounds of rising index bounds (starting from where its fourth
+//   neighbour was last pass) and knows the first four by index once a round
+//   has found four. When only a few fish of a pass need more than their plain
+//   run (a settled school), they run plainly to the end instead.
+// - Tests compare squared distances with the exact threshold below which the
+//   rounded square root lies under the radius, so they decide as the root
+//   would.
 //
-// Side by side. Consecutive fish (four, or eight with AVX2) pick their
-// neighbours without seeing each other's new state, then are computed
-// together lane by lane. A fish whose search went on past the first of its
-// group is checked against the new positions of the group's fish before it
-// and, if one is now inside its radius, is computed again alone.
+// Side by side. Consecutive fish (four, or eight with AVX2, chosen at run
+// time) pick their neighbours without seeing each other's new state, then are
+// computed together lane by lane. A fish whose pick could have reached the
+// fish of its group before it is checked against their new positions and, if
+// one of them is now inside its radius, is computed again alone.
 //
 // A pass that starts with a non-finite position, speed, anchor, radius or
 // delta runs the reference step instead. Buffers grow with the school and are
@@ -59,9 +64,8 @@ private:
 
     int lanes_ = DefaultLanes();
     int lastGridDemand_ = 1 << 30;  // a new school builds its grid at once
-    std::vector<float> px_, py_, pz_, vx_, vy_, vz_, speed_, turn_, ex_, ey_, ez_, candX_, candY_, candZ_;
-    std::vector<int32_t> hint_, cellStart_, entryFish_, slot_, cellOf_, moverHead_, moverTail_, moverNext_,
-        candFish_;
+    std::vector<float> px_, py_, pz_, vx_, vy_, vz_, speed_, turn_, ex_, ey_, ez_;
+    std::vector<int32_t> hint_, cellStart_, entryFish_, slot_, cellOf_, moverHead_, moverTail_, moverNext_;
     Stats stats_;
 };
 

@@ -75,12 +75,6 @@ struct FlockStepBuffers {
     int32_t* moverNext;  // fish
     // Fish that needed more than their plain run in the last pass.
     int lastGridDemand;
-    // Candidates gathered for one round of one search.
-    static constexpr int kCandidates = 512;
-    int32_t* candFish;  // kCandidates + kPad
-    float* candX;
-    float* candY;
-    float* candZ;
 };
 
 }  // namespace game
