@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/random/Random.h"
+#include "platform/serialize/SceneFile.h"
 
 namespace {
 
@@ -271,6 +272,48 @@ TEST(ShoalwiseDriver, ADisabledSchoolDoesNothing) {
     t.Step(kFrame, 10);
     EXPECT_TRUE(SameBits(before, s->fishesData));
     EXPECT_EQ(s->groupAnchor, anchor);
+}
+
+}  // namespace
+
+namespace {
+
+// A school as a scene file writes it: modes by name, the profile inline with
+// its template, obstacles and target by reference.
+TEST(ShoalwiseScene, ASchoolLoadsFromASceneFile) {
+    const char* scene = R"({
+      "objects": [
+        { "id": "rock", "position": [3, 0, 0], "components": [ { "type": "SphereCollider", "fields": { "radius": 2 } } ] },
+        { "id": "boat", "position": [1, 2, 3] },
+        { "id": "school", "components": [ { "type": "ShoalwiseController", "fields": {
+            "FishMovementAxis": "XZ", "renderingMode": "SCENEOBJECT", "computationMode": "CPU_AND_ONE_THREAD",
+            "fishesCount": 12, "speed": [1, 2], "targetPointsAmount": [3, 4], "followTarget": true, "target": "boat",
+            "gfxProfile": { "objectTemplate": "fish", "shadowCasting": "TwoSided", "receiveShadows": false },
+            "colliders": ["rock"] } } ] }
+      ],
+      "templates": [ { "id": "fish", "name": "Fish" } ]
+    })";
+    TestWorld t;
+    eng::BuildSceneObjects(t.world(), eng::ParseJson(scene, "school.json"), "school.json");
+    auto* s = t.world().FindObjectOfType<ShoalwiseController>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->FishMovementAxis, game::FishMovementAxis::XZ);
+    EXPECT_EQ(s->computationMode, game::FlockComputationMode::CPU_AND_ONE_THREAD);
+    ASSERT_TRUE(s->gfxProfile);
+    EXPECT_EQ(s->gfxProfile->shadowCasting, game::ShadowCastingMode::TwoSided);
+    EXPECT_FALSE(s->gfxProfile->receiveShadows);
+    // Set up at creation from the loaded fields.
+    EXPECT_TRUE(s->initialized());
+    EXPECT_EQ(s->groupAnchor, Vec3(1, 2, 3));
+    ASSERT_EQ(s->fishesTransforms.size(), 12u);
+    EXPECT_EQ(s->fishesTransforms[0]->name, "Fish");
+    EXPECT_EQ(s->collisionRecordCount(), 1);
+    EXPECT_EQ(s->collisionRecords()[0].type, 1);
+    for (const FishData& f : s->fishesData) {
+        EXPECT_EQ(f.position.y, 0.0f);
+        EXPECT_GE(f.speed, 1.0f);
+        EXPECT_LE(f.speed, 2.0f);
+    }
 }
 
 }  // namespace
