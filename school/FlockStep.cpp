@@ -43,8 +43,9 @@ void FlockStep::Reserve(int fish) {
     // About one cell per fish: small cells in sparse schools, few in dense ones.
     const size_t cells = std::max<size_t>(64, n);
     if (px_.size() < padded) {
-        for (auto* v : {&px_, &py_, &pz_, &vx_, &vy_, &vz_, &speed_, &turn_, &ex_, &ey_, &ez_}) v->resize(padded);
+        for (auto* v : {&px_, &py_, &pz_, &speed_, &turn_, &ex_, &ey_, &ez_}) v->resize(padded);
         for (auto* v : {&entryFish_}) v->resize(padded);
+        state_.resize(8 * padded);
         for (auto* v : {&slot_, &cellOf_, &moverNext_}) v->resize(n);
     }
     if (cellStart_.size() < cells + 1) {
@@ -98,10 +99,8 @@ void FlockStep::Run(const FlockStepParams& p, std::span<FishData> fish) {
     b.px = px_.data();
     b.py = py_.data();
     b.pz = pz_.data();
-    b.vx = vx_.data();
-    b.vy = vy_.data();
-    b.vz = vz_.data();
     b.speed = speed_.data();
+    b.state = state_.data();
     b.turn = turn_.data();
     b.hint = hint_.data();
     b.maxCells = static_cast<int>(moverHead_.size());

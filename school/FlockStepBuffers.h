@@ -47,13 +47,13 @@ struct FlockStepBuffers {
     float* px;
     float* py;
     float* pz;
-    // Current headings, and the speeds and the old heading's weights
-    // min(e^(-rot_speed * dt), 1), fixed in a pass.
-    float* vx;
-    float* vy;
-    float* vz;
+    // The speeds and the old heading's weights min(e^(-rot_speed * dt), 1),
+    // fixed in a pass.
     float* speed;
     float* turn;
+    // Current position and heading of each fish as 8 floats (x, y, z, vx,
+    // vy, vz, 0, 0), for loading a fish in one go (fish + kPad records).
+    float* state;
     // Where each fish's fourth neighbour was in the last pass (the fish count
     // if it had fewer): a guess of how far its search must reach.
     int32_t* hint;
