@@ -16,6 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Log.h"
+#include "platform/runtime/World.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/SettingsStore.h"
+#include "school/ShoalwiseController.h"
+
 namespace {
 
 struct ProcessRun {
@@ -150,6 +156,26 @@ TEST(CatchTest, ASailThroughTheSardinesFillsTheHoldOnlyWithUnlockedFish) {
             EXPECT_EQ(caught.size(), 1u) << "only sardines swim there: " << Describe(caught);
         }
     }
+}
+
+// The open-sea school draws by instancing, and for that its profile needs a
+// mesh and a material; but a scene file can only give a profile its
+// objectTemplate, shadowCasting and receiveShadows. So the school computes
+// its 3000 fish every frame and draws none of them. Enable once the profile
+// can name its mesh and material in the scene.
+TEST(OpenSeaSchool, DISABLED_HasAMeshAndAMaterialToDrawWith) {
+    eng::ScopedLogCapture quiet;  // without a GL context it computes on the CPU
+    eng::SettingsStore::UseInMemory();
+    eng::World world;
+    eng::SceneManager::LoadSceneNow(world, "Main");
+    const game::ShoalwiseController* school = nullptr;
+    for (auto* s : world.FindObjectsOfType<game::ShoalwiseController>())
+        if (s->gameObject().name == "Open Sea School") school = s;
+    ASSERT_NE(school, nullptr);
+    ASSERT_EQ(school->renderingMode, game::FlockRenderingMode::INSTANCING);
+    ASSERT_TRUE(school->gfxProfile);
+    EXPECT_TRUE(school->gfxProfile->mesh);
+    EXPECT_TRUE(school->gfxProfile->material);
 }
 
 }  // namespace
