@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "school/FlockMath.h"
 #include "school/ReferenceFlockStep.h"
 
 namespace game {
@@ -18,6 +19,62 @@ void RunFlockKernel8(const FlockKernelInput& in, FishData* fish, float threshold
 namespace {
 bool Finite(float v) { return std::isfinite(v); }
 }  // namespace
+
+FishData FlockStepOne(const FlockKernelInput& p, const FishData* fish, int j, const int32_t* neighbours, int count,
+                      float turn) {
+    using eng::Vec3;
+    using FlockMath::Clamp01;
+    using FlockMath::Length;
+    using FlockMath::Normalize;
+    FishData F = fish[j];
+    const Vec3 V = F.velocity;
+    Vec3 P = F.position;
+    if (p.axis == 1) P.z = 0;
+    else if (p.axis == 2) P.y = 0;
+    const float dt = p.deltaTime;
+
+    Vec3 A{};
+    if (p.obstacleCount >= 1) {
+        const Vec3 L = P + V * static_cast<float>(p.lookAheadSteps) * (F.speed * dt);
+        for (int k = 0; k < p.obstacleCount; ++k) {
+            const CollisionArea& o = p.obstacles[k];
+            if (o.type == 1) {
+                if (Length(L - o.position) <= o.size.x) A = Normalize(A + (L - o.position)) * p.force;
+            } else if (o.type == 0) {
+                const Vec3 hi = o.position + o.size;
+                if (o.position.x <= L.x && L.x <= hi.x && o.position.y <= L.y && L.y <= hi.y &&
+                    o.position.z <= L.z && L.z <= hi.z)
+                    A = Normalize(A + (L - (o.position + o.size * 0.5f))) * p.force;
+            }
+        }
+    }
+
+    Vec3 C{p.anchor[0], p.anchor[1], p.anchor[2]}, Al{}, S{};
+    int n = 1;
+    for (int q = 0; q < count; ++q) {
+        const FishData& O = fish[neighbours[q]];
+        const Vec3 D = P - O.position;
+        const float d = Length(D);
+        C = C + O.position;
+        Al = Al + O.velocity;
+        if (d != 0.0f) S = S + D * Clamp01(1.0f - d / p.neighbourDistance) / d;
+        n = n + 1;
+    }
+    const float inv = 1.0f / static_cast<float>(n);
+    const Vec3 H = Normalize(C * inv - P);
+    Vec3 N = A + ((Al * inv + S) + H);
+    if (p.axis == 1) N.z = 0;
+    else if (p.axis == 2) N.y = 0;
+    for (int k = 0; k < p.predatorCount; ++k) {
+        const PredatorData& pr = p.predators[k];
+        if (Length(P - pr.position) < pr.radius) N = N + (Normalize(P - pr.position) * F.speed - V);
+    }
+    const Vec3 dN = Normalize(N);
+    const Vec3 dO = Normalize(V);
+    F.velocity = dN + (dO - dN) * turn;
+    F.position = P + F.velocity * (F.speed * dt);
+    return F;
+}
 
 int FlockStep::DefaultLanes() {
 #if defined(__x86_64__)

@@ -38,6 +38,12 @@ struct FlockKernelInput {
     int predatorCount = 0;
 };
 
+// One fish stepped on its own with neighbours already picked, in the lane
+// kernels' order of operations (so with their bits): for the few fish a lane
+// group has to compute again. `turn` is min(e^(-rot_speed * dt), 1).
+FishData FlockStepOne(const FlockKernelInput& in, const FishData* fish, int j, const int32_t* neighbours, int count,
+                      float turn);
+
 struct FlockStepBuffers {
     // Extra elements after every per-fish array, so whole lane groups can be
     // read past the end.
