@@ -5,12 +5,17 @@
 // copy of the material). Several schools may share one profile.
 //
 // In a scene file a profile is written inline on the school as an object with
-// "objectTemplate", "shadowCasting" and "receiveShadows"; the mesh and the
-// material come from code until scenes can name such assets.
+// "objectTemplate", "shadowCasting" and "receiveShadows", and, for instanced
+// schools, the mesh as a shape with its size and colours ("meshShape",
+// "meshSize", "color", "secondaryColor") and the material's "shader" (the
+// instanced fish shader by default). Code may also hand over a mesh and a
+// material of its own; EnsureAssets builds only what is missing.
 #include <memory>
+#include <string>
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
 #include "platform/serialize/Fields.h"
@@ -24,11 +29,33 @@ struct FlockGfxProfile {
     std::shared_ptr<eng::Material> material;
     ShadowCastingMode shadowCasting = ShadowCastingMode::On;
     bool receiveShadows = true;
+    eng::MeshShape meshShape = eng::MeshShape::fish;
+    eng::Vec3 meshSize{0, 0, 0.8f};
+    eng::Rgba color{0.35f, 0.55f, 0.85f, 1};
+    eng::Rgba secondaryColor{0.85f, 0.9f, 0.95f, 1};
+    std::string shader = "fish_instanced";
 
     static void DeclareFields(eng::Fields<FlockGfxProfile>& f) {
         f.Field("objectTemplate", &FlockGfxProfile::objectTemplate)
             .Field("shadowCasting", &FlockGfxProfile::shadowCasting)
-            .Field("receiveShadows", &FlockGfxProfile::receiveShadows);
+            .Field("receiveShadows", &FlockGfxProfile::receiveShadows)
+            .Field("meshShape", &FlockGfxProfile::meshShape)
+            .Field("meshSize", &FlockGfxProfile::meshSize)
+            .Field("color", &FlockGfxProfile::color)
+            .Field("secondaryColor", &FlockGfxProfile::secondaryColor)
+            .Field("shader", &FlockGfxProfile::shader);
+    }
+
+    // Builds the mesh and the material from the designer values when code
+    // gave none. The material's shader is resolved at the first draw (it
+    // needs the renderer).
+    void EnsureAssets() {
+        if (!mesh) {
+            mesh = std::make_shared<eng::Mesh>(
+                eng::BuildShapeMesh(meshShape, meshSize, color, secondaryColor, secondaryColor, 8));
+            mesh->WeldVertices();
+        }
+        if (!material) material = std::make_shared<eng::Material>();
     }
 };
 

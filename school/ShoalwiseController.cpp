@@ -79,6 +79,7 @@ void ShoalwiseController::Init() {
         }
     }
 
+    eng::RenderSystem* render = world().FindSystem<eng::RenderSystem>();
     if (followTarget) {
         if (target) groupAnchor = target->transform().position();
     } else {
@@ -95,11 +96,9 @@ void ShoalwiseController::Init() {
             _fishInstancedMaterial->castShadows = gfxProfile->shadowCasting != ShadowCastingMode::Off;
             _fishInstancedMaterial->receiveShadows = gfxProfile->receiveShadows;
         }
-        if (!drawSubscribed_) {
-            if (auto* system = world().FindSystem<eng::RenderSystem>()) {
-                system->onDraw.Add(this, [this](eng::Renderer& r) { DrawInstanced(r); });
-                drawSubscribed_ = true;
-            }
+        if (!drawSubscribed_ && render) {
+            render->onDraw.Add(this, [this](eng::Renderer& r) { DrawInstanced(r); });
+            drawSubscribed_ = true;
         }
     }
     CreateFishData();
@@ -127,6 +126,7 @@ void ShoalwiseController::InitializeFishes() {
         });
     }
     if (renderingMode == FlockRenderingMode::INSTANCING) {
+        if (gfxProfile) gfxProfile->EnsureAssets();
         instancingBounds = eng::Bounds(transform().position(), {1000, 1000, 1000});
         if (eng::GLContext::Current() && gfxProfile && gfxProfile->mesh)
             drawArgsBuffer = eng::GraphicsBuffer::IndirectArguments(gfxProfile->mesh->GetIndexCount(0),
@@ -510,6 +510,11 @@ void ShoalwiseController::DrawInstanced(eng::Renderer& renderer) {
     if (!isActiveAndEnabled() || !gfxProfile || !gfxProfile->mesh || !_fishInstancedMaterial ||
         !drawArgsBuffer.IsValid() || !fishBuffer.IsValid())
         return;
+    // A material made from a scene's names gets its shader at the first draw.
+    if (!_fishInstancedMaterial->shader()) {
+        _fishInstancedMaterial->SetShader(renderer.GetShader(gfxProfile->shader));
+        if (!_fishInstancedMaterial->shader()) return;  // logged by the renderer
+    }
     renderer.DrawMeshInstancedIndirect(*gfxProfile->mesh, 0, *_fishInstancedMaterial, instancingBounds, drawArgsBuffer,
                                        &props);
 }

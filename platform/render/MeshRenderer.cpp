@@ -47,23 +47,26 @@ std::string Key(const MeshRenderer& r) {
 }
 
 Mesh Build(const MeshRenderer& r) {
-    const int seg = std::max(3, r.segments);
-    const Vec3 s = r.size;
-    switch (r.shape) {
-        case MeshShape::box: return Primitives::Box(s, r.color);
-        case MeshShape::sphere: return Primitives::Sphere(s.x * 0.5f, seg, std::max(3, seg * 2 / 3), r.color);
-        case MeshShape::cylinder: return Primitives::Cylinder(s.x * 0.5f, s.y, seg, r.color);
-        case MeshShape::cone: return Primitives::Cone(s.x * 0.5f, s.y, seg, r.color);
-        case MeshShape::plane: return Primitives::Plane({s.x, s.z}, std::max(1, r.segments), std::max(1, r.segments), r.color);
-        case MeshShape::disc: return Primitives::Disc(s.x * 0.5f, seg, r.color);
-        case MeshShape::boatHull: return Primitives::BoatHull(s.z, s.x, s.y, r.color, r.secondaryColor);
-        case MeshShape::fish: return Primitives::Fish(s.z, r.color, r.secondaryColor);
-        case MeshShape::character: return Primitives::Character(s.y, r.color, r.secondaryColor, r.tertiaryColor);
-    }
-    return Primitives::Box(s, r.color);
+    return BuildShapeMesh(r.shape, r.size, r.color, r.secondaryColor, r.tertiaryColor, r.segments);
 }
 
 }  // namespace
+
+Mesh BuildShapeMesh(MeshShape shape, Vec3 s, Rgba color, Rgba secondary, Rgba tertiary, int segments) {
+    const int seg = std::max(3, segments);
+    switch (shape) {
+        case MeshShape::box: return Primitives::Box(s, color);
+        case MeshShape::sphere: return Primitives::Sphere(s.x * 0.5f, seg, std::max(3, seg * 2 / 3), color);
+        case MeshShape::cylinder: return Primitives::Cylinder(s.x * 0.5f, s.y, seg, color);
+        case MeshShape::cone: return Primitives::Cone(s.x * 0.5f, s.y, seg, color);
+        case MeshShape::plane: return Primitives::Plane({s.x, s.z}, std::max(1, segments), std::max(1, segments), color);
+        case MeshShape::disc: return Primitives::Disc(s.x * 0.5f, seg, color);
+        case MeshShape::boatHull: return Primitives::BoatHull(s.z, s.x, s.y, color, secondary);
+        case MeshShape::fish: return Primitives::Fish(s.z, color, secondary);
+        case MeshShape::character: return Primitives::Character(s.y, color, secondary, tertiary);
+    }
+    return Primitives::Box(s, color);
+}
 
 void MeshRenderer::Draw(Renderer& renderer) {
     if (!mesh_) mesh_ = world().GetSystem<RenderSystem>().SharedMesh(Key(*this), [this] { return Build(*this); });

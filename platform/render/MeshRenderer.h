@@ -17,6 +17,10 @@ class Renderer;
 
 enum class MeshShape { box, sphere, cylinder, cone, plane, disc, boatHull, fish, character };
 
+// The low-poly mesh of a shape from designer values (see MeshRenderer for
+// what `size` and the colours mean for each shape).
+Mesh BuildShapeMesh(MeshShape shape, Vec3 size, Rgba color, Rgba secondaryColor, Rgba tertiaryColor, int segments);
+
 class MeshRenderer : public Component {
     ENG_COMPONENT(MeshRenderer)
 public:

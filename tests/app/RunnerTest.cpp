@@ -151,3 +151,29 @@ TEST(RunnerTest, WithADisplayTheGameOpensAWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A school computed by the GPU kernel and drawn by one instanced indirect
+// draw, in the running game.
+TEST(RunnerTest, AGpuInstancedSchoolIsDrawnInTheGame) {
+    auto png = std::filesystem::temp_directory_path() / ("school-" + std::to_string(::getpid()) + ".png");
+    ProcessRun r = Fishing("--headless --frames 20 --dt 0.02 --content " FISHING_TEST_DATA
+                           " --scene OpenSeaSchool --store " + TempStore("runner-school") + " --screenshot " + png.string());
+    if (r.output.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    ASSERT_EQ(r.code, 0) << r.output;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    int orange = 0;
+    for (int i = 0; i < w * h; ++i) {
+        int R = pixels[i * 4], G = pixels[i * 4 + 1], B = pixels[i * 4 + 2];
+        orange += R > 150 && G > 60 && G < R && B < 90;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(orange, 20000) << "fish pixels";
+    EXPECT_EQ(r.output.find("cannot compute on the GPU"), std::string::npos) << r.output;
+    std::filesystem::remove(png);
+}
+
+}  // namespace

@@ -163,7 +163,7 @@ TEST(CatchTest, ASailThroughTheSardinesFillsTheHoldOnlyWithUnlockedFish) {
 // objectTemplate, shadowCasting and receiveShadows. So the school computes
 // its 3000 fish every frame and draws none of them. Enable once the profile
 // can name its mesh and material in the scene.
-TEST(OpenSeaSchool, DISABLED_HasAMeshAndAMaterialToDrawWith) {
+TEST(OpenSeaSchool, HasAMeshAndAMaterialToDrawWith) {
     eng::ScopedLogCapture quiet;  // without a GL context it computes on the CPU
     eng::SettingsStore::UseInMemory();
     eng::World world;
