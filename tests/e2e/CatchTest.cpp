@@ -158,11 +158,9 @@ TEST(CatchTest, ASailThroughTheSardinesFillsTheHoldOnlyWithUnlockedFish) {
     }
 }
 
-// The open-sea school draws by instancing, and for that its profile needs a
-// mesh and a material; but a scene file can only give a profile its
-// objectTemplate, shadowCasting and receiveShadows. So the school computes
-// its 3000 fish every frame and draws none of them. Enable once the profile
-// can name its mesh and material in the scene.
+// The open-sea school draws by instancing, so its profile must come out of
+// the scene file with a mesh and a material: without them it would compute
+// its 3000 fish every frame and draw none.
 TEST(OpenSeaSchool, HasAMeshAndAMaterialToDrawWith) {
     eng::ScopedLogCapture quiet;  // without a GL context it computes on the CPU
     eng::SettingsStore::UseInMemory();
