@@ -7,7 +7,9 @@
 // The decorative open-sea school is switched off there, so these figures are
 // the game's own; BM_OpenSeaSchool is the same frame aboard at the dock with
 // that school running, on the CPU (no GL context: the school falls back) or
-// on the GPU (a headless context; each frame waits for the kernel).
+// on the GPU (a headless context; each frame waits for the kernel), over its
+// first 300 frames (the neighbour radius still opening, so every fish scans
+// much of the school) or once settled (after 600 frames).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -73,6 +75,7 @@ BENCHMARK(BM_MainFrame)->Arg(kOnFoot)->Arg(kAboardAtDock)->Arg(kAboardInSardines
 void BM_OpenSeaSchool(benchmark::State& state) {
     eng::ScopedLogCapture quiet;
     const bool gpu = state.range(0) != 0;
+    const bool settled = state.range(1) != 0;
     // Made before the scene so that the school finds it at set-up; released
     // when the run ends, so later runs see no context.
     std::unique_ptr<eng::GLContext> context;
@@ -97,19 +100,20 @@ void BM_OpenSeaSchool(benchmark::State& state) {
             state.SkipWithError("the school did not run where asked");
             return;
         }
-        // Past the neighbour radius's opening, when every fish still scans
-        // the whole school.
-        for (int i = 0; i < 600; ++i) world.Frame(kFrame);
+        if (settled)
+            for (int i = 0; i < 600; ++i) world.Frame(kFrame);
         game::FishData one;
         for (auto _ : state) {
             world.Frame(kFrame);
             if (gpu) (void)deco->fishGpuBuffer().GetData(&one, 1);
         }
-        state.SetLabel(gpu ? "GPU: " + context->Renderer() : "CPU fallback");
+        state.SetLabel(std::string(gpu ? "GPU: " + context->Renderer() : "CPU fallback") +
+                       (settled ? ", settled" : ", first 300 frames"));
         state.counters["fish"] = deco->fishesCount;
         Counters(state, world);
     }
 }
-BENCHMARK(BM_OpenSeaSchool)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSeaSchool)->Args({0, 0})->Args({1, 0})->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSeaSchool)->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
