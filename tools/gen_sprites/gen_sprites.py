@@ -158,8 +158,18 @@ def boat():
     return render([(union(hull, cabin, mast), WHITE)])
 
 
+def stick_ring():
+    return render([(ring(0.5, 0.5, 0.48, 0.40), WHITE)])
+
+
+def stick_knob():
+    return render([(circle(0.5, 0.5, 0.46), WHITE)])
+
+
 ICONS = {
     "coin": coin,
+    "stick_ring": stick_ring,
+    "stick_knob": stick_knob,
     "icon_speed": speed,
     "icon_range": range_icon,
     "icon_fishing_speed": fishing_speed,
