@@ -1,5 +1,8 @@
 #include "fishing/BoidContoller2.h"
 
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
+
 #include "core/Definations.h"
 #include "fishing/FishController2.h"
 #include "movement/ShipController.h"
@@ -35,6 +38,11 @@ void BoidContoller2::OnCreate() {
 }
 
 void BoidContoller2::OnFirstFrame() {
+    // Fish never react to each other's volumes: only the fishing range
+    // catches them. Leaving those pairs out saves the trigger work of every
+    // school on every physics step.
+    const int fishLayer = eng::LayerMask::NameToLayer("Fish");
+    if (fishLayer >= 0) eng::Physics::IgnoreLayerCollision(fishLayer, fishLayer);
     shipController = ShipController::Instance;
     ShoalwiseController* school = controller.get();
     if (!school) return;
