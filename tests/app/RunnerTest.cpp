@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameProcess.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -9,22 +11,9 @@
 
 namespace {
 
-struct ProcessRun {
-    int code;
-    std::string output;
-};
+using testsupport::ProcessRun;
 
-ProcessRun Fishing(const std::string& args) {
-    std::string cmd = std::string(FISHING_EXE) + " " + args + " 2>&1";
-    ProcessRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing(args); }
 
 std::string TempStore(const char* name) {
     auto p = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".db");
@@ -137,14 +126,10 @@ TEST(RunnerTest, WithADisplayTheGameOpensAWindow) {
     auto png = std::filesystem::temp_directory_path() / ("window-" + std::to_string(::getpid()) + ".png");
     std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(FISHING_EXE) +
                       " --frames 5 --dt 0.02 --content " FISHING_TEST_DATA " --scene LitScene --store " +
-                      TempStore("runner-window") + " --screenshot " + png.string() + " 2>&1";
-    std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-    int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+                      TempStore("runner-window") + " --screenshot " + png.string();
+    testsupport::ProcessRun run = testsupport::RunCommand(cmd);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.code, 0) << output;
     EXPECT_EQ(output.find("running headless"), std::string::npos) << output;
     EXPECT_TRUE(std::filesystem::exists(png)) << output;
     std::filesystem::remove(png);

@@ -4,6 +4,8 @@
 // leaves behind tells what was caught.
 #include <gtest/gtest.h>
 
+#include "GameProcess.h"
+
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,22 +26,9 @@
 
 namespace {
 
-struct ProcessRun {
-    int code;
-    std::string output;
-};
+using testsupport::ProcessRun;
 
-ProcessRun Fishing(const std::string& args) {
-    std::string cmd = std::string(FISHING_EXE) + " --headless --dt 0.02 --seed 1 " + args + " 2>&1";
-    ProcessRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --dt 0.02 --seed 1 " + args); }
 
 // A save in the temp folder with the game's table, removed (with its journal
 // and backup) on both ends.
