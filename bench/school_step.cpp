@@ -96,6 +96,13 @@ void BM_RealStep(benchmark::State& state) {
     game::FlockStep step;
     state.SetLabel(game::FlockStep::DefaultLanes() == 8 ? "8 lanes" : "4 lanes");
     TimePasses(state, snap, [&](const FlockStepParams& p, std::vector<FishData>& f) { step.Run(p, f); });
+    // How the last pass found its neighbours, per fish.
+    const game::FlockStep::Stats& st = step.stats();
+    const double fish = st.fish > 0 ? st.fish : 1;
+    state.counters["grid_share"] = st.gridSearches / fish;
+    state.counters["to_end_share"] = st.plainToEnd / fish;
+    state.counters["visited_per_fish"] = static_cast<double>(st.visited) / fish;
+    state.counters["recomputed_share"] = st.recomputed / fish;
 }
 
 void BM_RealStep4Lanes(benchmark::State& state) {
