@@ -6,7 +6,7 @@ Usage: gen_sprites.py [OUTPUT_DIR]   (default: content/sprites of this repositor
 Icons are flat shapes drawn by coverage functions with 4 x 4 supersampling,
 so edges are smooth and two runs give byte-identical files. Upgrade icons
 are white on transparent: the upgrade rows tint them with each upgrade's
-`iconColor`. The coin keeps its own colours.
+`iconColor`. The coin and the fish keep their own colours.
 """
 import math
 import struct
@@ -144,6 +144,43 @@ def fishing_count():
     return render([(union(fish_shape(0.45, 0.25, 0.8), fish_shape(0.55, 0.5, 0.8), fish_shape(0.45, 0.75, 0.8)), WHITE)])
 
 
+def fish_icon(length, height, back, belly, tail_width, extra=()):
+    """A fish facing left in its own colours: a dark back over a light belly,
+    a forked tail and an eye. `extra` adds (shape, colour) layers on top."""
+    cx, cy = 0.46, 0.5
+    a, b = 0.5 * length, 0.5 * height
+    body = lambda x, y: ((x - cx) / a) ** 2 + ((y - cy) / b) ** 2 <= 1
+    tail_x = cx + a * 0.85
+    tail = polygon([(tail_x, cy), (tail_x + tail_width, cy - b * 1.1), (tail_x + tail_width * 0.8, cy),
+                    (tail_x + tail_width, cy + b * 1.1)])
+    upper = lambda x, y: (body(x, y) or tail(x, y)) and y <= cy + b * 0.12
+    eye_x = cx - a * 0.62
+    return render([
+        (union(body, tail), belly),
+        (upper, back),
+        (circle(eye_x, cy - b * 0.18, 0.045), (250, 250, 250)),
+        (circle(eye_x, cy - b * 0.18, 0.022), (20, 24, 32)),
+    ] + list(extra))
+
+
+def sardine():
+    # Small and slim, blue over silver.
+    return fish_icon(0.62, 0.24, (77, 126, 168), (232, 238, 242), 0.16)
+
+
+def tuna():
+    # Deep-bodied, navy over grey, with yellow finlets.
+    finlets = union(*(polygon([(x, 0.5 - 0.005), (x + 0.03, 0.5 - 0.03), (x + 0.045, 0.5)]) for x in (0.56, 0.62, 0.68)))
+    return fish_icon(0.66, 0.40, (31, 58, 104), (217, 223, 230), 0.18, [(finlets, (244, 196, 48))])
+
+
+def swordfish():
+    # Long, purple-grey, with its bill and a tall dorsal fin.
+    bill = polygon([(0.03, 0.455), (0.22, 0.44), (0.22, 0.47)])
+    fin = polygon([(0.36, 0.42), (0.44, 0.22), (0.52, 0.42)])
+    return fish_icon(0.58, 0.22, (74, 63, 122), (208, 212, 226), 0.16, [(bill, (74, 63, 122)), (fin, (74, 63, 122))])
+
+
 def inventory():
     # A crate with a lid band.
     outer = rect(0.12, 0.22, 0.88, 0.88)
@@ -176,6 +213,9 @@ ICONS = {
     "icon_fishing_count": fishing_count,
     "icon_inventory": inventory,
     "icon_boat": boat,
+    "fish_sardine": sardine,
+    "fish_tuna": tuna,
+    "fish_swordfish": swordfish,
 }
 
 
