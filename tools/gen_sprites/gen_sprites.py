@@ -165,20 +165,20 @@ def fish_icon(length, height, back, belly, tail_width, extra=()):
 
 def sardine():
     # Small and slim, blue over silver.
-    return fish_icon(0.62, 0.24, (77, 126, 168), (232, 238, 242), 0.16)
+    return fish_icon(0.78, 0.30, (77, 126, 168), (232, 238, 242), 0.16)
 
 
 def tuna():
     # Deep-bodied, navy over grey, with yellow finlets.
-    finlets = union(*(polygon([(x, 0.5 - 0.005), (x + 0.03, 0.5 - 0.03), (x + 0.045, 0.5)]) for x in (0.56, 0.62, 0.68)))
-    return fish_icon(0.66, 0.40, (31, 58, 104), (217, 223, 230), 0.18, [(finlets, (244, 196, 48))])
+    finlets = union(*(polygon([(x, 0.5 - 0.005), (x + 0.035, 0.5 - 0.04), (x + 0.055, 0.5)]) for x in (0.58, 0.66, 0.74)))
+    return fish_icon(0.78, 0.48, (31, 58, 104), (217, 223, 230), 0.18, [(finlets, (244, 196, 48))])
 
 
 def swordfish():
     # Long, purple-grey, with its bill and a tall dorsal fin.
-    bill = polygon([(0.03, 0.455), (0.22, 0.44), (0.22, 0.47)])
-    fin = polygon([(0.36, 0.42), (0.44, 0.22), (0.52, 0.42)])
-    return fish_icon(0.58, 0.22, (74, 63, 122), (208, 212, 226), 0.16, [(bill, (74, 63, 122)), (fin, (74, 63, 122))])
+    bill = polygon([(0.0, 0.455), (0.17, 0.435), (0.17, 0.475)])
+    fin = polygon([(0.34, 0.40), (0.44, 0.14), (0.54, 0.40)])
+    return fish_icon(0.66, 0.26, (74, 63, 122), (208, 212, 226), 0.16, [(bill, (74, 63, 122)), (fin, (74, 63, 122))])
 
 
 def inventory():
