@@ -164,7 +164,7 @@ def fish_icon(length, height, back, belly, tail_width, extra=()):
 
 
 def sardine():
-    # Small and slim, blue over silver.
+    # Slim, blue over silver.
     return fish_icon(0.78, 0.30, (77, 126, 168), (232, 238, 242), 0.16)
 
 
