@@ -5,16 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "SaveFile.h"
 
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
 #include <cstdio>
-#include <filesystem>
 #include <future>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,69 +22,9 @@
 namespace {
 
 using testsupport::ProcessRun;
+using testsupport::SaveFile;
 
 ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --dt 0.02 --seed 1 " + args); }
-
-// A save in the temp folder with the game's table, removed (with its journal
-// and backup) on both ends.
-class Save {
-public:
-    explicit Save(const std::string& name)
-        : path_((std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".db")).string()) {
-        Remove();
-        Exec(
-            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN "
-            "('int','float')), value NOT NULL);");
-    }
-    ~Save() { Remove(); }
-    Save(const Save&) = delete;
-    Save& operator=(const Save&) = delete;
-    const std::string& path() const { return path_; }
-
-    void SetInt(const std::string& key, int value) const {
-        Exec("INSERT OR REPLACE INTO settings VALUES ('" + key + "', 'int', " + std::to_string(value) + ");");
-    }
-    std::optional<double> Value(const std::string& key) const {
-        auto rows = Rows("SELECT key, value FROM settings WHERE key = '" + key + "'");
-        if (rows.empty()) return std::nullopt;
-        return rows[0].second;
-    }
-    // Every stored key ending in `suffix` with its value.
-    std::vector<std::pair<std::string, double>> EndingIn(const std::string& suffix) const {
-        return Rows("SELECT key, value FROM settings WHERE key LIKE '%" + suffix + "' ORDER BY key");
-    }
-
-private:
-    sqlite3* Open() const {
-        sqlite3* db = nullptr;
-        // Read-write even to read: the game leaves a write-ahead log beside the file.
-        EXPECT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-        return db;
-    }
-    void Exec(const std::string& sql) const {
-        sqlite3* db = Open();
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-    std::vector<std::pair<std::string, double>> Rows(const std::string& sql) const {
-        sqlite3* db = Open();
-        sqlite3_stmt* s = nullptr;
-        std::vector<std::pair<std::string, double>> out;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK)
-            while (sqlite3_step(s) == SQLITE_ROW)
-                out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_double(s, 1));
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-        return out;
-    }
-    void Remove() const {
-        for (const char* suffix : {"", "-wal", "-shm", ".bak"}) std::filesystem::remove(path_ + suffix);
-    }
-
-    std::string path_;
-};
 
 std::string Describe(const std::vector<std::pair<std::string, double>>& rows) {
     std::string s;
@@ -115,10 +50,10 @@ TEST(CatchTest, ASailThroughTheSardinesFillsTheHoldOnlyWithUnlockedFish) {
         {"Sardine", 0, 10},
         {"Sardine", 1, 12},
     };
-    std::vector<std::unique_ptr<Save>> saves;
+    std::vector<std::unique_ptr<SaveFile>> saves;
     std::vector<std::future<ProcessRun>> runs;
     for (size_t i = 0; i < cases.size(); ++i) {
-        saves.push_back(std::make_unique<Save>("catch-" + std::to_string(i)));
+        saves.push_back(std::make_unique<SaveFile>("catch-" + std::to_string(i)));
         if (cases[i].unlocked) saves[i]->SetInt(std::string(cases[i].unlocked) + "FishSatate", 1);
         if (cases[i].holdLevel) saves[i]->SetInt("inventorySpec", cases[i].holdLevel);
         // Whole games take a while each; they run side by side.
@@ -128,7 +63,7 @@ TEST(CatchTest, ASailThroughTheSardinesFillsTheHoldOnlyWithUnlockedFish) {
     }
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        const Save& save = *saves[i];
+        const SaveFile& save = *saves[i];
         SCOPED_TRACE(std::string(c.unlocked ? c.unlocked : "nothing") + " unlocked, hold level " +
                      std::to_string(c.holdLevel));
         ProcessRun r = runs[i].get();

@@ -9,91 +9,22 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "SaveFile.h"
 
-#include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace {
 
 using testsupport::ProcessRun;
+using testsupport::SaveFile;
 
 ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --dt 0.02 --seed 1 " + args); }
-
-// A save file in the temp folder, removed (with its journal and backup) on
-// both ends of the test.
-class SaveFile {
-public:
-    explicit SaveFile(const std::string& name)
-        : path_((std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".db")).string()) {
-        Remove();
-    }
-    ~SaveFile() { Remove(); }
-    const std::string& path() const { return path_; }
-
-    // Runs SQL on the file through a connection of its own, as the sqlite3
-    // shell would; creates the file with the game's table when needed.
-    void Exec(const std::string& sql) const {
-        sqlite3* db = Open();
-        char* error = nullptr;
-        const std::string all =
-            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN "
-            "('int','float')), value NOT NULL);" +
-            sql;
-        EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-
-    std::optional<int> Int(const std::string& key) const {
-        auto v = Value(key, "int");
-        if (!v) return std::nullopt;
-        return static_cast<int>(*v);
-    }
-    std::optional<double> Float(const std::string& key) const { return Value(key, "float"); }
-    // The three floats of a stored vector (key + "V3X", "V3Y", "V3Z").
-    std::optional<std::array<double, 3>> Vector(const std::string& key) const {
-        auto x = Float(key + "V3X"), y = Float(key + "V3Y"), z = Float(key + "V3Z");
-        if (!x || !y || !z) return std::nullopt;
-        return std::array<double, 3>{*x, *y, *z};
-    }
-
-private:
-    sqlite3* Open() const {
-        sqlite3* db = nullptr;
-        // Read-write even to read: the game leaves a write-ahead log beside the file.
-        EXPECT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-        return db;
-    }
-
-    std::optional<double> Value(const std::string& key, const char* kind) const {
-        sqlite3* db = Open();
-        sqlite3_stmt* s = nullptr;
-        std::optional<double> out;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1 AND kind = ?2", -1, &s, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 2, kind, -1, SQLITE_STATIC);
-            if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_double(s, 0);
-        }
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-        return out;
-    }
-
-    void Remove() const {
-        for (const char* suffix : {"", "-wal", "-shm", ".bak"}) std::filesystem::remove(path_ + suffix);
-    }
-
-    std::string path_;
-};
 
 std::string Script(const std::string& name, const std::string& text) {
     auto path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".txt");
