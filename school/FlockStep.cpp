@@ -102,7 +102,6 @@ void FlockStep::Reserve(int fish) {
     if (px_.size() < padded) {
         for (auto* v : {&px_, &py_, &pz_, &speed_, &turn_, &ex_, &ey_, &ez_}) v->resize(padded);
         for (auto* v : {&entryFish_}) v->resize(padded);
-        state_.resize(8 * padded);
         for (auto* v : {&slot_, &cellOf_, &moverNext_}) v->resize(n);
     }
     if (cellStart_.size() < cells + 1) {
@@ -157,7 +156,6 @@ void FlockStep::Run(const FlockStepParams& p, std::span<FishData> fish) {
     b.py = py_.data();
     b.pz = pz_.data();
     b.speed = speed_.data();
-    b.state = state_.data();
     b.turn = turn_.data();
     b.hint = hint_.data();
     b.maxCells = static_cast<int>(moverHead_.size());

@@ -64,7 +64,7 @@ private:
 
     int lanes_ = DefaultLanes();
     int lastGridDemand_ = 1 << 30;  // a new school builds its grid at once
-    std::vector<float> state_, px_, py_, pz_, speed_, turn_, ex_, ey_, ez_;
+    std::vector<float> px_, py_, pz_, speed_, turn_, ex_, ey_, ez_;
     std::vector<int32_t> hint_, cellStart_, entryFish_, slot_, cellOf_, moverHead_, moverTail_, moverNext_;
     Stats stats_;
 };

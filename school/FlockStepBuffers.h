@@ -57,9 +57,6 @@ struct FlockStepBuffers {
     // fixed in a pass.
     float* speed;
     float* turn;
-    // Current position and heading of each fish as 8 floats (x, y, z, vx,
-    // vy, vz, 0, 0), for loading a fish in one go (fish + kPad records).
-    float* state;
     // Where each fish's fourth neighbour was in the last pass (the fish count
     // if it had fewer): a guess of how far its search must reach.
     int32_t* hint;
