@@ -8,7 +8,8 @@
 // - Where fish are dense those four sit near the front of the list: a fish
 //   whose fourth neighbour was within the first few hundred indexes last
 //   pass first runs plainly from index 0 (a streaming vector scan) up to
-//   about twice that index.
+//   about twice that index. The first fish of that run are tested against a
+//   whole lane group at once (below).
 // - Otherwise a uniform grid answers. It is built when the first fish of a
 //   pass needs it, from the positions at that moment, and kept current as
 //   fish move (a fish that changes cell leaves its old list and joins its new
