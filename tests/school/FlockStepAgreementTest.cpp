@@ -33,7 +33,8 @@ TEST(FlockStepAgreement, RealStepMatchesTheReferenceBitForBitFromSetUpToSettled)
         {{0, 0, 0}, {0, 0, 0}, 7},         // no obstacle
         {{0, 2.5f, 1}, {1.2f, 0, 0}, 1},   // sphere
     };
-    const Scenario runs[] = {{1500, 600, FishMovementAxis::XYZ}, {600, 240, FishMovementAxis::XZ}};
+    const Scenario runs[] = {
+        {1500, 600, FishMovementAxis::XYZ}, {600, 240, FishMovementAxis::XZ}, {30, 300, FishMovementAxis::XY}};
     for (const Scenario& run : runs) {
         SCOPED_TRACE(static_cast<int>(run.axis));
         std::vector<FishData> ref = SeededSchool(run.fish, 11);
@@ -66,10 +67,13 @@ TEST(FlockStepAgreement, RealStepMatchesTheReferenceBitForBitFromSetUpToSettled)
             p.neighbourRadius += (p.neighbourDistance - p.neighbourRadius) * std::clamp(sd / rate, 0.0f, 1.0f);
             rate += (1 - rate) * std::clamp(sd, 0.0f, 1.0f);
         }
-        // Every way of picking neighbours was taken along the way.
-        EXPECT_GT(grid, 0);
+        // Every way of picking neighbours was taken along the way (a school
+        // of a few dozen fish only ever runs plainly).
         EXPECT_GT(plain, 0);
-        EXPECT_GT(recomputed, 0);
+        if (run.fish > 100) {
+            EXPECT_GT(grid, 0);
+            EXPECT_GT(recomputed, 0);
+        }
     }
 }
 
