@@ -9,10 +9,12 @@
 
 namespace game {
 
-void RunFlockKernel4(const FlockKernelInput& in, FishData* fish, float threshold, const FlockStepBuffers& b,
+// False, having changed no fish, where a fish's position or speed is not
+// finite.
+bool RunFlockKernel4(const FlockKernelInput& in, FishData* fish, float threshold, const FlockStepBuffers& b,
                      FlockStepStats& stats);
 #if defined(__x86_64__)
-void RunFlockKernel8(const FlockKernelInput& in, FishData* fish, float threshold, const FlockStepBuffers& b,
+bool RunFlockKernel8(const FlockKernelInput& in, FishData* fish, float threshold, const FlockStepBuffers& b,
                      FlockStepStats& stats);
 #endif
 
@@ -121,18 +123,17 @@ void FlockStep::Run(const FlockStepParams& p, std::span<FishData> fish) {
     const int n = p.count;
     stats_.fish = n;
 
-    bool finite = Finite(p.deltaTime) && Finite(p.neighbourRadius) && Finite(p.groupAnchor.x) &&
-                  Finite(p.groupAnchor.y) && Finite(p.groupAnchor.z);
-    for (int j = 0; j < n && finite; ++j) {
-        const FishData& f = fish[static_cast<size_t>(j)];
-        finite = Finite(f.position.x) && Finite(f.position.y) && Finite(f.position.z) && Finite(f.speed);
-    }
-    if (!finite) {
-        // The grid cannot file such fish; the plain rules still hold.
+    // The grid cannot file non-finite values (the kernels check the fish);
+    // the plain rules still hold for them.
+    const bool finite = Finite(p.deltaTime) && Finite(p.neighbourRadius) && Finite(p.groupAnchor.x) &&
+                        Finite(p.groupAnchor.y) && Finite(p.groupAnchor.z);
+    const auto fallBack = [&] {
+        stats_ = {};
+        stats_.fish = n;
         stats_.fellBack = true;
         ReferenceFlockStep::Run(p, fish);
-        return;
-    }
+    };
+    if (!finite) return fallBack();
 
     Reserve(n);
     FlockKernelInput in;
@@ -173,10 +174,12 @@ void FlockStep::Run(const FlockStepParams& p, std::span<FishData> fish) {
 
     const float threshold = SquaredThreshold(p.neighbourRadius);
 #if defined(__x86_64__)
-    if (lanes_ == 8 && DefaultLanes() == 8) RunFlockKernel8(in, fish.data(), threshold, b, stats_);
-    else
+    const bool ran = lanes_ == 8 && DefaultLanes() == 8 ? RunFlockKernel8(in, fish.data(), threshold, b, stats_)
+                                                         : RunFlockKernel4(in, fish.data(), threshold, b, stats_);
+#else
+    const bool ran = RunFlockKernel4(in, fish.data(), threshold, b, stats_);
 #endif
-        RunFlockKernel4(in, fish.data(), threshold, b, stats_);
+    if (!ran) return fallBack();
     lastGridDemand_ = stats_.gridSearches + stats_.plainToEnd;
 }
 
