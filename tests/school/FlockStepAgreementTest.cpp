@@ -77,17 +77,28 @@ TEST(FlockStepAgreement, RealStepMatchesTheReferenceBitForBitFromSetUpToSettled)
     }
 }
 
-TEST(FlockStepAgreement, NonFinitePositionsRunTheReferenceRules) {
-    std::vector<FishData> fish = SeededSchool(200, 5);
-    fish[17].position.x = std::nanf("");
-    fish[18].position.y = INFINITY;
+TEST(FlockStepAgreement, NonFinitePositionsAndSpeedsRunTheReferenceRules) {
     const FlockStepParams p = Params(200, 1);
-    game::FlockStep step;
-    std::vector<FishData> real = fish, ref = fish;
-    step.Run(p, real);
-    game::ReferenceFlockStep::Run(p, ref);
-    EXPECT_TRUE(step.stats().fellBack);
-    EXPECT_TRUE(SameBits(ref, real));
+    for (int which = 0; which < 2; ++which) {
+        std::vector<FishData> fish = SeededSchool(200, 5);
+        if (which == 0) {
+            fish[17].position.x = std::nanf("");
+            fish[18].position.y = INFINITY;
+        } else {
+            fish[199].speed = -INFINITY;  // the last fish, past the last whole lane group
+        }
+        std::vector<FishData> ref = fish;
+        game::ReferenceFlockStep::Run(p, ref);
+        for (int lanes : {4, 8}) {
+            SCOPED_TRACE(testing::Message() << "case " << which << ", " << lanes << " lanes");
+            game::FlockStep step;
+            step.SetLanes(lanes);
+            std::vector<FishData> real = fish;
+            step.Run(p, real);
+            EXPECT_TRUE(step.stats().fellBack);
+            EXPECT_TRUE(SameBits(ref, real));
+        }
+    }
 }
 
 // A whole school, seeded, through set-up, its anchor path, the radius ramp
