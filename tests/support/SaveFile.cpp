@@ -39,7 +39,16 @@ void SaveFile::Exec(const std::string& sql) const {
 }
 
 void SaveFile::SetInt(const std::string& key, int value) const {
-    Exec("INSERT OR REPLACE INTO settings VALUES ('" + key + "', 'int', " + std::to_string(value) + ");");
+    Exec("");  // the file and its table
+    sqlite3* db = Open(path_);
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES (?1, 'int', ?2)", -1, &s, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, value);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE) << sqlite3_errmsg(db);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
 }
 
 std::optional<double> SaveFile::Value(const std::string& key) const {
@@ -49,13 +58,15 @@ std::optional<double> SaveFile::Value(const std::string& key) const {
 }
 
 std::optional<int> SaveFile::Int(const std::string& key) const {
-    auto rows = Rows("SELECT key, value FROM settings WHERE key = ?1 AND kind = ?2", key, "int");
-    if (rows.empty()) return std::nullopt;
-    return static_cast<int>(rows[0].second);
+    const auto v = OfKind(key, "int");
+    if (!v) return std::nullopt;
+    return static_cast<int>(*v);
 }
 
-std::optional<double> SaveFile::Float(const std::string& key) const {
-    auto rows = Rows("SELECT key, value FROM settings WHERE key = ?1 AND kind = ?2", key, "float");
+std::optional<double> SaveFile::Float(const std::string& key) const { return OfKind(key, "float"); }
+
+std::optional<double> SaveFile::OfKind(const std::string& key, const char* kind) const {
+    auto rows = Rows("SELECT key, value FROM settings WHERE key = ?1 AND kind = ?2", key, kind);
     if (rows.empty()) return std::nullopt;
     return rows[0].second;
 }

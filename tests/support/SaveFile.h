@@ -34,6 +34,7 @@ public:
     std::vector<std::pair<std::string, double>> EndingIn(const std::string& suffix) const;
 
 private:
+    std::optional<double> OfKind(const std::string& key, const char* kind) const;
     // Rows of (key, value) for a query with up to two text parameters.
     std::vector<std::pair<std::string, double>> Rows(const char* sql, const std::string& first,
                                                      const char* second = nullptr) const;
