@@ -125,6 +125,15 @@ int AcquireChannel() {
     return count;
 }
 
+// The mixer marks a channel paused with the tick count of the moment and reads
+// a count of 0 as "not paused", so a pause in SDL's first millisecond (or in
+// the one where the 32-bit count wraps) would not take. Waiting out that
+// millisecond costs at most 1 ms, and only then.
+void PauseChannels(int which) {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(which);
+}
+
 // Starts a stopped entry; false when it cannot be heard (no device, no clip,
 // no channel) and so stays stopped.
 bool Start(Entry& e) {
@@ -150,7 +159,7 @@ bool Start(Entry& e) {
         FreeChannel(e);
         return false;
     }
-    if (s.paused) Mix_Pause(ch);
+    if (s.paused) PauseChannels(ch);
     s.channelOwner[ch] = e.id;
     e.phase = e.level < 1.0 ? Phase::FadingIn : Phase::Playing;
     return true;
@@ -292,7 +301,7 @@ void AudioManager::PauseAll() {
     State& s = S();
     if (s.paused) return;
     s.paused = true;
-    if (s.initialized) Mix_Pause(-1);
+    if (s.initialized) PauseChannels(-1);
 }
 
 void AudioManager::ResumeAll() {

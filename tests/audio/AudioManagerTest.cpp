@@ -123,6 +123,17 @@ TEST_F(AudioTest, PausedGameHoldsFades) {
     EXPECT_FLOAT_EQ(music.currentVolume(), 1.0f);
 }
 
+// The device has just opened here (each test runs in its own process under
+// ctest), so this pause lands in the mixer's first millisecond.
+TEST_F(AudioTest, PauseRightAfterTheDeviceOpensTakes) {
+    AudioHandle sound = AudioManager::GetAudio(AudioManager::PrepareSound(tone_, 1.0f, true, nullptr));
+    sound.Play();
+    AudioManager::PauseAll();
+    EXPECT_TRUE(Mix_Paused(sound.channel()));
+    AudioManager::ResumeAll();
+    EXPECT_FALSE(Mix_Paused(sound.channel()));
+}
+
 TEST_F(AudioTest, PlayRequestWhilePlayingContinuesTheEntry) {
     AudioHandle music = AudioManager::GetAudio(AudioManager::PrepareMusic(tone_, 1.0f, true, false, 2.0f, 1.0f));
     music.Play();
