@@ -85,7 +85,7 @@ TEST(FlockStepAgreement, NonFinitePositionsAndSpeedsRunTheReferenceRules) {
             fish[17].position.x = std::nanf("");
             fish[18].position.y = INFINITY;
         } else {
-            fish[199].speed = -INFINITY;  // the last fish, past the last whole lane group
+            fish[199].speed = -INFINITY;  // the last fish: the check reaches the end of the school
         }
         std::vector<FishData> ref = fish;
         game::ReferenceFlockStep::Run(p, ref);
