@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/GameTypes.h"
-#include "platform/runtime/Engine.h"
+#include "platform/host/Engine.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
