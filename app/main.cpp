@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Engine.h"
+#include "game/GameTypes.h"
+#include "platform/host/Engine.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::cout << eng::RunnerUsage();
         return 0;
     }
+    game::RegisterGameTypes();
     eng::Engine engine(parsed.options);
     if (!engine.Start()) return 1;
     int code = engine.Run();

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/runtime/Application.h"
+#include "platform/host/Application.h"
 #include "platform/runtime/World.h"
 #include "platform/threads/ThreadPool.h"
 
 namespace game::Shoalwise {
-
-ENG_REGISTER_COMPONENT(ThreadManager);
 
 eng::Ref<eng::GameObject> ThreadManager::instance;
 eng::Ref<ThreadManager> ThreadManager::singleton;

@@ -47,7 +47,6 @@ public:
             .Field("rows", &Holder::rows);
     }
 };
-ENG_REGISTER_COMPONENT(Holder);
 
 struct Knot {
     Ref<GameObject> to;
@@ -83,7 +82,6 @@ public:
             .Range(-5, 5);
     }
 };
-ENG_REGISTER_COMPONENT(Rigging);
 
 }  // namespace
 
@@ -106,7 +104,17 @@ const char* kScene = R"({
   ]
 })";
 
-TEST(SceneFileTest, LoadsFieldsReferencesAndTemplates) {
+// The scene files below name the test's own type, which only this program
+// registers.
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComponentRegistry::Get<Holder>();
+        ComponentRegistry::Get<Rigging>();
+    }
+};
+
+TEST_F(SceneFileTest, LoadsFieldsReferencesAndTemplates) {
     HookLog().clear();
     TestWorld t;
     auto roots = BuildSceneObjects(t.world(), ParseJson(kScene, "inline.json"), "inline.json");
@@ -147,7 +155,7 @@ TEST(SceneFileTest, LoadsFieldsReferencesAndTemplates) {
     EXPECT_EQ(copy->transform().position(), (Vec3{5, 0, 0}));
 }
 
-TEST(SceneFileTest, SaveThenLoadGivesTheSameScene) {
+TEST_F(SceneFileTest, SaveThenLoadGivesTheSameScene) {
     TestWorld a;
     BuildSceneObjects(a.world(), ParseJson(kScene, "inline.json"), "inline.json");
     Json saved = SaveSceneObjects(a.world(), a.world().activeScene());
@@ -160,7 +168,7 @@ TEST(SceneFileTest, SaveThenLoadGivesTheSameScene) {
     EXPECT_EQ(h->rows.at(0).count, 3);
 }
 
-TEST(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
+TEST_F(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
     struct Case {
         const char* text;
         const char* expect;
@@ -218,7 +226,7 @@ TEST(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
     }
 }
 
-TEST(SceneFileTest, RangeEndsAreAccepted) {
+TEST_F(SceneFileTest, RangeEndsAreAccepted) {
     TestWorld t;
     BuildSceneObjects(t.world(), ParseJson(R"({"objects": [
         {"id": "low", "components": [{"type": "Rigging", "fields": {"sails": 1, "reach": [-5, -5]}}]},
@@ -230,7 +238,7 @@ TEST(SceneFileTest, RangeEndsAreAccepted) {
 
 // A required reference left empty is a warning, not an error: the scene
 // loads and runs, and each empty one is named once.
-TEST(SceneFileTest, EmptyRequiredReferencesAreReportedOnceAndTheSceneRuns) {
+TEST_F(SceneFileTest, EmptyRequiredReferencesAreReportedOnceAndTheSceneRuns) {
     HookLog().clear();
     ScopedLogCapture log;
     TestWorld t;
