@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/runtime/Application.h"
+#include "platform/host/Application.h"
 #include "platform/runtime/World.h"
 #include "platform/threads/ThreadPool.h"
 

@@ -8,10 +8,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenOverlay.h"
 #include "platform/render/Screenshot.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
-#include "platform/ui/UiSystem.h"
 
 namespace eng {
 
@@ -54,8 +54,8 @@ void RenderSystem::OnRender() {
     for (const Ref<MeshRenderer>& r : renderers_)
         if (MeshRenderer* live = r.get(); live && live->isActiveAndEnabled()) live->Draw(*renderer_);
     onDraw.Invoke(*renderer_);
-    // The UI system built this frame's quads in its own render step.
-    if (UiSystem* ui = world_.FindSystem<UiSystem>()) ui->SubmitTo(*renderer_);
+    // The overlay (the UI) built this frame's quads in its own render step.
+    if (ScreenOverlay* overlay = world_.FindSystem<ScreenOverlay>()) overlay->SubmitTo(*renderer_);
     renderer_->EndFrame();
     ++framesDrawn_;
 

@@ -1,10 +1,11 @@
 #pragma once
 // Draws the world every frame: the main camera's view of every enabled
 // MeshRenderer, then whatever subscribed to onDraw (instanced schools), then
-// the UI, into the attached target. Without an attached renderer (logic
-// tests, a machine without GL) it draws nothing and costs nothing.
+// the world's ScreenOverlay system (the UI), into the attached target.
+// Without an attached renderer (logic tests, a machine without GL) it draws
+// nothing and costs nothing.
 //
-// Runs after the UI system has built its quads (its order is higher).
+// Runs after the overlay system has built its quads (its order is higher).
 #include <functional>
 #include <memory>
 #include <string>

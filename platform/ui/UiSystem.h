@@ -34,6 +34,7 @@
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "platform/render/ScreenOverlay.h"
 #include "platform/runtime/EngineSystem.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/UiDrawList.h"
@@ -49,7 +50,7 @@ class Renderer;
 class World;
 class WorldText;
 
-class UiSystem : public EngineSystem {
+class UiSystem : public EngineSystem, public ScreenOverlay {
 public:
     explicit UiSystem(World& world);
     ~UiSystem() override;
@@ -101,7 +102,7 @@ public:
     // outlive the attachment.
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
     // Sends the last built quads to a renderer that is inside its frame.
-    void SubmitTo(Renderer& renderer) const;
+    void SubmitTo(Renderer& renderer) const override;
 
     void OnFrameBegin(float dt) override;
     void OnRender() override;

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/audio/AudioManager.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Engine.h"
+#include "platform/host/Application.h"
+#include "platform/host/Engine.h"
 #include "platform/storage/SettingsStore.h"
 
 using namespace eng;

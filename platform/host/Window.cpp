@@ -1,4 +1,4 @@
-#include "platform/runtime/Window.h"
+#include "platform/host/Window.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/RunnerOptions.h"
+#include "platform/host/RunnerOptions.h"
 
 #include <charconv>
 #include <cmath>

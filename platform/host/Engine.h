@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/runtime/RunnerOptions.h"
+#include "platform/host/RunnerOptions.h"
 
 namespace eng {
 

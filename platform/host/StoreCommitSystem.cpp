@@ -1,4 +1,4 @@
-#include "platform/runtime/StoreCommitSystem.h"
+#include "platform/host/StoreCommitSystem.h"
 
 #include "platform/storage/SettingsStore.h"
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/Application.h"
+#include "platform/host/Application.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/Engine.h"
+#include "platform/host/Engine.h"
 
 #include <chrono>
 #include <csignal>
@@ -8,15 +8,15 @@
 
 #include "platform/audio/AudioManager.h"
 #include "platform/gpu/GLContext.h"
+#include "platform/host/Application.h"
+#include "platform/host/StoreCommitSystem.h"
+#include "platform/host/Window.h"
 #include "platform/input/InputSystem.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
-#include "platform/runtime/Window.h"
-#include "platform/log/Log.h"
-#include "platform/random/Random.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/StoreCommitSystem.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/SettingsStore.h"
