@@ -198,6 +198,8 @@ TEST_F(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
          "field 'speed': number 1e+39 is beyond the range of a float"},
         {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"mood": 7}}]}]})",
          "field 'mood': number 7 names no member"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"rows": [{"count": 18446744073709551615}]}}]}]})",
+         "field 'rows[0].count': number 18446744073709551615 out of range"},
         {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"sails": 0}}]}]})",
          "object 'a', component 'Rigging', field 'sails': value 0 is outside the range 1..8"},
         {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"sails": 2147483647}}]}]})",
