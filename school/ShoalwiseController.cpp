@@ -1,18 +1,20 @@
 #include "school/ShoalwiseController.h"
 
+// Set-up, re-creation and clear, the obstacle records, the anchor's path, the
+// CPU step's inputs and the frame driver. The GPU buffers and the kernel's
+// dispatch are in ShoalwiseControllerGpu.cpp, placing and drawing the fish in
+// ShoalwiseControllerDraw.cpp.
+
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <string>
 
-#include "platform/gpu/GLContext.h"
 #include "platform/log/Log.h"
 #include "platform/math/Vec4.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/random/Random.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Renderer.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "school/FlockMath.h"
@@ -21,21 +23,8 @@
 
 namespace game {
 
-ENG_REGISTER_COMPONENT(ShoalwiseController);
-
 using eng::Vec3;
 using FlockMath::Clamp01;
-
-namespace {
-
-constexpr const char* kKernelName = "CSMain";
-
-bool ComputeContext() {
-    const eng::GLContext* context = eng::GLContext::Current();
-    return context && context->SupportsCompute();
-}
-
-}  // namespace
 
 ShoalwiseController::ShoalwiseController() = default;
 
@@ -61,23 +50,7 @@ void ShoalwiseController::Init() {
     refreshCollisionCounter.Start(0.3f);
     refreshPredatorsCounter.Start(0.1f);
 
-    if (computationMode == FlockComputationMode::GPU) {
-        std::string why;
-        if (!ComputeContext()) {
-            why = "no OpenGL 4.3 context";
-        } else {
-            if (!computeShader) {
-                computeShader = std::make_shared<eng::ComputeShader>();
-                if (eng::GpuStatus loaded = computeShader->Load(kDefaultComputeShader); !loaded) why = loaded.reason;
-            }
-            if (why.empty() && !computeShader->HasKernel(kKernelName)) why = "no kernel CSMain";
-        }
-        if (!why.empty()) {
-            eng::Log::Warning("School \"" + gameObject().name + "\" cannot compute on the GPU (" + why +
-                              "); it runs on the CPU");
-            computationMode = FlockComputationMode::CPU;
-        }
-    }
+    if (computationMode == FlockComputationMode::GPU) PrepareCompute();
 
     eng::RenderSystem* render = world().FindSystem<eng::RenderSystem>();
     if (followTarget) {
@@ -88,19 +61,7 @@ void ShoalwiseController::Init() {
     }
     InitializeFishes();
     UpdateCollisionData();
-    if (renderingMode == FlockRenderingMode::INSTANCING) {
-        props = eng::MaterialPropertyBlock();
-        props.SetFloat("_UniqueID", eng::Random::value());
-        if (!_fishInstancedMaterial && gfxProfile && gfxProfile->material) {
-            _fishInstancedMaterial = std::make_shared<eng::Material>(*gfxProfile->material);
-            _fishInstancedMaterial->castShadows = gfxProfile->shadowCasting != ShadowCastingMode::Off;
-            _fishInstancedMaterial->receiveShadows = gfxProfile->receiveShadows;
-        }
-        if (!drawSubscribed_ && render) {
-            render->onDraw.Add(this, [this](eng::Renderer& r) { DrawInstanced(r); });
-            drawSubscribed_ = true;
-        }
-    }
+    if (renderingMode == FlockRenderingMode::INSTANCING) PrepareInstancedDraw(render);
     CreateFishData();
     initialized_ = true;
 
@@ -125,13 +86,7 @@ void ShoalwiseController::InitializeFishes() {
             }
         });
     }
-    if (renderingMode == FlockRenderingMode::INSTANCING) {
-        if (gfxProfile) gfxProfile->EnsureAssets();
-        instancingBounds = eng::Bounds(transform().position(), {1000, 1000, 1000});
-        if (eng::GLContext::Current() && gfxProfile && gfxProfile->mesh)
-            drawArgsBuffer = eng::GraphicsBuffer::IndirectArguments(gfxProfile->mesh->GetIndexCount(0),
-                                                                    static_cast<uint32_t>(std::max(fishesCount, 0)));
-    }
+    if (renderingMode == FlockRenderingMode::INSTANCING) MakeDrawArguments();
 }
 
 void ShoalwiseController::CreateFishData() {
@@ -158,15 +113,7 @@ void ShoalwiseController::CreateFishData() {
     if (colliders.empty()) collisionData.assign(1, CollisionArea{});
     collisionDataLength = colliders.empty() ? 0 : static_cast<int>(collisionData.size());
 
-    if (UseGpuBuffers()) {
-        fishBuffer = eng::GraphicsBuffer(eng::GraphicsBuffer::Kind::Structured, count, sizeof(FishData));
-        (void)fishBuffer.SetData(std::span<const FishData>(fishesData));
-        if (_fishInstancedMaterial) _fishInstancedMaterial->SetBuffer("fishBuffer", fishBuffer);
-    }
-    if (computationMode == FlockComputationMode::GPU && computeShader) {
-        kernelHandle = computeShader->FindKernel(kKernelName);
-        computeShader->SetBuffer(kernelHandle, "fishBuffer", fishBuffer);
-    }
+    MakeFishBuffer(count);
     if (worker_) {
         worker_->Seed(fishesData);
         worker_->Publish(StepParams());
@@ -223,12 +170,7 @@ void ShoalwiseController::ClearAll() {
     }
     worker_.reset();
     fishesData.clear();
-    if (computationMode == FlockComputationMode::GPU && computeShader && kernelHandle >= 0 && fishBuffer.IsValid()) {
-        computeShader->SetInt("fishesCount", 0);
-        (void)fishBuffer.SetData(std::span<const FishData>(fishesData));
-        computeShader->SetBuffer(kernelHandle, "fishBuffer", fishBuffer);
-        computeShader->Dispatch(kernelHandle, 1, 1, 1);
-    }
+    ClearKernel();
     if (renderingMode == FlockRenderingMode::INSTANCING) {
         if (_fishInstancedMaterial && fishBuffer.IsValid()) _fishInstancedMaterial->SetBuffer("fishBuffer", fishBuffer);
     } else {
@@ -240,18 +182,6 @@ void ShoalwiseController::ClearAll() {
         fishesTransforms.clear();
     }
     ReleaseBuffers();
-}
-
-void ShoalwiseController::ReleaseBuffers() {
-    collisionBuffer.Release();
-    fishBuffer.Release();
-    drawArgsBuffer.Release();
-    predatorsBuffer.Release();
-}
-
-bool ShoalwiseController::UseGpuBuffers() const {
-    return (renderingMode == FlockRenderingMode::INSTANCING || computationMode == FlockComputationMode::GPU) &&
-           eng::GLContext::Current() != nullptr;
 }
 
 // ---------------------------------------------------------------- obstacles
@@ -292,29 +222,6 @@ void ShoalwiseController::UpdateCollisionData() {
         MakeCollisionBuffer();
         collisionDataLength = colliders.empty() ? 0 : static_cast<int>(collisionData.size());
     }
-}
-
-void ShoalwiseController::MakeCollisionBuffer() {
-    collisionBuffer.Release();
-    if (!eng::GLContext::Current()) return;
-    if (collisionData.empty()) collisionData.assign(1, CollisionArea{});
-    collisionBuffer = eng::GraphicsBuffer(eng::GraphicsBuffer::Kind::Structured, static_cast<int>(collisionData.size()),
-                                          sizeof(CollisionArea));
-    (void)collisionBuffer.SetData(std::span<const CollisionArea>(collisionData));
-}
-
-void ShoalwiseController::MakePredatorBuffer() {
-    predatorsData.clear();
-    for (const eng::Ref<FlockPredator>& p : predators)
-        if (const FlockPredator* live = p.get()) predatorsData.push_back({live->transform().position(), live->fleeRadius});
-    predatorsCount = static_cast<int>(predatorsData.size());
-    // The kernel always gets a buffer, with one zeroed record if need be.
-    const int elements = std::max(predatorsCount, 1);
-    if (predatorsData.empty()) predatorsData.push_back(PredatorData{});
-    predatorsBuffer.Release();
-    if (!eng::GLContext::Current()) return;
-    predatorsBuffer = eng::GraphicsBuffer(eng::GraphicsBuffer::Kind::Structured, elements, sizeof(PredatorData));
-    (void)predatorsBuffer.SetData(std::span<const PredatorData>(predatorsData.data(), static_cast<size_t>(elements)));
 }
 
 // ---------------------------------------------------------------- anchor
@@ -450,73 +357,6 @@ void ShoalwiseController::OnFrame() {
         instancingBounds.center = transform().position();
         drawPending_ = true;
     }
-}
-
-void ShoalwiseController::RunKernel() {
-    if (!computeShader || kernelHandle < 0) return;
-    eng::ComputeShader& cs = *computeShader;
-    cs.SetInt("movementMode", FishMovementAxis == game::FishMovementAxis::XZ   ? 2
-                              : FishMovementAxis == game::FishMovementAxis::XY ? 1
-                                                                               : 0);
-    if (refreshPredatorsCounter.Ended()) {
-        if (!predators.empty()) {
-            // Rewritten from the live predators only: a destroyed one is dropped.
-            int n = 0;
-            for (const eng::Ref<FlockPredator>& p : predators)
-                if (const FlockPredator* live = p.get())
-                    predatorsData[static_cast<size_t>(n++)] = {live->transform().position(), live->fleeRadius};
-            if (n > 0 && predatorsBuffer.IsValid())
-                (void)predatorsBuffer.SetData(std::span<const PredatorData>(predatorsData.data(), static_cast<size_t>(n)));
-            predatorsCount = n;
-        }
-        refreshPredatorsCounter.Reset();
-    }
-    cs.SetFloat("deltaTime", stepDeltaTime);
-    cs.SetVector("cohesionScale", eng::Vec4(cohesionScale, 0));
-    cs.SetVector("target", eng::Vec4(groupAnchor, 0));
-    cs.SetFloat("neighbourDistance", _neighbourDistance);
-    cs.SetInt("fishesCount", currentFishesCount);
-    cs.SetFloat("collisionForce", force);
-    cs.SetInt("collisionCount", collisionDataLength);
-    cs.SetInt("predatorsCount", predatorsCount);
-    if (fishBuffer.IsValid()) cs.SetBuffer(kernelHandle, "fishBuffer", fishBuffer);
-    if (collisionBuffer.IsValid()) cs.SetBuffer(kernelHandle, "collisionBuffer", collisionBuffer);
-    if (predatorsBuffer.IsValid()) cs.SetBuffer(kernelHandle, "predatorsBuffer", predatorsBuffer);
-    cs.Dispatch(kernelHandle, currentFishesCount / GROUP_SIZE + 1, 1, 1);
-}
-
-void ShoalwiseController::PlaceFishObjects() {
-    if (computationMode == FlockComputationMode::GPU && fishBuffer.IsValid()) {
-        (void)fishBuffer.GetData(std::span<FishData>(fishesData.data(), std::min<size_t>(fishesData.size(),
-                                                                                        static_cast<size_t>(fishBuffer.count()))));
-        for (size_t i = fishesData.size(); i < fishesTransforms.size(); ++i)
-            eng::Log::Error(
-                "Fishes data smaller than transforms behaviours. This is using a combination of Game Objects "
-                "rendering + GPU computation, it shouldnt happen.");
-    }
-    const size_t n = std::min(fishesData.size(), fishesTransforms.size());
-    for (size_t i = 0; i < n; ++i) {
-        eng::GameObject* fish = fishesTransforms[i].get();
-        if (!fish) continue;
-        const FishData& f = fishesData[i];
-        fish->transform().SetPosition(f.position);
-        fish->transform().SetRotation(eng::Quat::LookRotation((f.position + f.velocity) - f.position, Vec3::up()));
-    }
-}
-
-void ShoalwiseController::DrawInstanced(eng::Renderer& renderer) {
-    if (!drawPending_) return;
-    drawPending_ = false;
-    if (!isActiveAndEnabled() || !gfxProfile || !gfxProfile->mesh || !_fishInstancedMaterial ||
-        !drawArgsBuffer.IsValid() || !fishBuffer.IsValid())
-        return;
-    // A material made from a scene's names gets its shader at the first draw.
-    if (!_fishInstancedMaterial->shader()) {
-        _fishInstancedMaterial->SetShader(renderer.GetShader(gfxProfile->shader));
-        if (!_fishInstancedMaterial->shader()) return;  // logged by the renderer
-    }
-    renderer.DrawMeshInstancedIndirect(*gfxProfile->mesh, 0, *_fishInstancedMaterial, instancingBounds, drawArgsBuffer,
-                                       &props);
 }
 
 }  // namespace game

@@ -23,6 +23,11 @@
 // records and the driver takes a copy of its latest result each frame (see
 // FlockWorkerState). GPU mode needs a current GL 4.3 context; without one the
 // school logs a warning at set-up and runs on the CPU.
+//
+// The implementation is split by concept: set-up, anchor path and the frame
+// driver (ShoalwiseController.cpp), the GPU buffers and the kernel's dispatch
+// (ShoalwiseControllerGpu.cpp), placing and drawing the fish
+// (ShoalwiseControllerDraw.cpp).
 #include <memory>
 #include <vector>
 
@@ -52,6 +57,7 @@
 
 namespace eng {
 class Renderer;
+class RenderSystem;
 }
 
 namespace game {
@@ -64,6 +70,7 @@ public:
     static constexpr int GROUP_SIZE = 256;
     // The kernel file a GPU school loads when no compute shader was given.
     static constexpr const char* kDefaultComputeShader = "shaders/school/flock.comp";
+    static constexpr const char* kKernelName = "CSMain";
 
     bool autoStart = true;
     float swimmingAreaWidth = 25;
@@ -180,13 +187,28 @@ private:
     CollisionArea ObstacleOf(const eng::Collider& collider) const;
     // The step's inputs from the fields, with the live predators' positions.
     FlockStepParams StepParams();
+
+    // GPU side (ShoalwiseControllerGpu.cpp).
+    // Loads the default kernel file when none was given; without a compute
+    // context or kernel "CSMain" it warns and turns the school to CPU mode.
+    void PrepareCompute();
     bool UseGpuBuffers() const;
+    // The fish buffer from the records, bound to the material and the kernel.
+    void MakeFishBuffer(int count);
+    // The clear's dispatch: count 0, an empty upload, one group.
+    void ClearKernel();
     void MakeCollisionBuffer();
     void MakePredatorBuffer();
     void RunKernel();
+    void ReleaseBuffers();
+
+    // Drawing (ShoalwiseControllerDraw.cpp).
+    // The property block, the school's material copy and the draw hook.
+    void PrepareInstancedDraw(eng::RenderSystem* render);
+    // The culling box and the indirect arguments for fishesCount instances.
+    void MakeDrawArguments();
     void PlaceFishObjects();
     void DrawInstanced(eng::Renderer& renderer);
-    void ReleaseBuffers();
 
     std::vector<eng::Vec3> targetPositions;
     int currentTargetPosIndex = 0;
