@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameTypes.h"
 #include "platform/host/Engine.h"
 
 extern char** environ;
@@ -133,6 +134,7 @@ int Child(const char* store, int frames, int fd) {
     options.dt = 1.0f / 60.0f;
     options.seed = 1;
     options.store = store;
+    game::RegisterGameTypes();
     eng::Engine engine(options);
     if (!engine.Start()) return 1;
     int code = engine.Run();
