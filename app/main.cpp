@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameTypes.h"
 #include "platform/host/Engine.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::cout << eng::RunnerUsage();
         return 0;
     }
+    game::RegisterGameTypes();
     eng::Engine engine(parsed.options);
     if (!engine.Start()) return 1;
     int code = engine.Run();

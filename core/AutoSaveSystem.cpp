@@ -1,6 +1,7 @@
 #include "core/AutoSaveSystem.h"
 
 #include "core/GameController.h"
+#include "core/SavedKeys.h"
 #include "movement/CharacterController.h"
 #include "movement/ShipController.h"
 #include "platform/storage/SettingsStore.h"
@@ -8,8 +9,6 @@
 namespace game {
 
 using namespace eng;
-
-ENG_REGISTER_COMPONENT(AutoSaveSystem);
 
 void AutoSaveSystem::DeclareFields(Fields<AutoSaveSystem>& f) {
     f.Field("delay", &AutoSaveSystem::delay)
@@ -30,15 +29,15 @@ void AutoSaveSystem::OnFirstFrame() {
 
 void AutoSaveSystem::Save() {
     if (GameController* game = gameController.get(); game && game->inited)
-        SettingsStore::SetInt("PlayerMode", static_cast<int>(game->playerMode));
+        SettingsStore::SetInt(SavedKeys::PlayerMode, static_cast<int>(game->playerMode));
     if (ShipController* ship = shipController.get(); ship && ship->inited) {
-        SettingsStore::SetVector3("ShipPos", ship->transform().position());
-        SettingsStore::SetVector3("ShipRot", ship->transform().eulerAngles());
+        SettingsStore::SetVector3(SavedKeys::ShipPos, ship->transform().position());
+        SettingsStore::SetVector3(SavedKeys::ShipRot, ship->transform().eulerAngles());
     }
     // Saved also while the character's object is put away in boat mode.
     if (CharacterController* character = characterController.get(); character && character->inited) {
-        SettingsStore::SetVector3("ChracterPos", character->transform().position());
-        SettingsStore::SetVector3("ChracterRot", character->transform().eulerAngles());
+        SettingsStore::SetVector3(SavedKeys::ChracterPos, character->transform().position());
+        SettingsStore::SetVector3(SavedKeys::ChracterRot, character->transform().eulerAngles());
     }
 }
 

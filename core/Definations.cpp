@@ -2,14 +2,13 @@
 
 #include <string>
 
+#include "core/SavedKeys.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace game {
 
 using namespace eng;
-
-ENG_REGISTER_COMPONENT(Definations);
 
 void Definations::OnCreate() { Instance = this; }
 
@@ -18,7 +17,7 @@ void Definations::OnFrame() {
 }
 
 int Definations::ActiveShipIndex() const {
-    const int stored = SettingsStore::GetInt("ActiveShip", 0);
+    const int stored = SettingsStore::GetInt(SavedKeys::ActiveShip, 0);
     const int count = static_cast<int>(ships.size());
     if (stored >= 0 && stored < count) return stored;
     Log::Warning("Saved boat " + std::to_string(stored) + " is not in the catalogue of " + std::to_string(count) +

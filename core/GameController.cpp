@@ -7,8 +7,10 @@
 #include <string>
 
 #include "core/Definations.h"
+#include "core/SavedKeys.h"
 #include "core/SoundsContoller.h"
 #include "economy/UpgradeItemController.h"
+#include "fishing/FishingRange2.h"
 #include "movement/CharacterController.h"
 #include "movement/DockController.h"
 #include "movement/ShipController.h"
@@ -19,30 +21,18 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/NumberFormat.h"
 
-// The fishing range builds on this core; it is reached only through
-// ResolveRange and RescaleRange below, so the core builds without it.
-#if __has_include("fishing/FishingRange2.h")
-#include "fishing/FishingRange2.h"
-#define GAME_HAS_FISHING_RANGE2 1
-#else
-#define GAME_HAS_FISHING_RANGE2 0
-#endif
 
 namespace game {
 
 using namespace eng;
 
-ENG_REGISTER_COMPONENT(GameController);
-
 void GameController::DeclareFields(Fields<GameController>& f) {
     f.Field("inited", &GameController::inited)
         .Field("defs", &GameController::defs)
         .Field("ui", &GameController::ui)
-        .Field("shipController", &GameController::shipController);
-#if GAME_HAS_FISHING_RANGE2
-    f.Field("fishingRange", &GameController::fishingRange);
-#endif
-    f.Field("characterController", &GameController::characterController)
+        .Field("shipController", &GameController::shipController)
+        .Field("fishingRange", &GameController::fishingRange)
+        .Field("characterController", &GameController::characterController)
         .Field("sounds", &GameController::sounds)
         .Field("playerMode", &GameController::playerMode)
         .Field("activeDock", &GameController::activeDock)
@@ -74,7 +64,7 @@ void GameController::OnFirstFrame() {
     if (cameraBrain) cameraBrain->defaultBlend = cut;
     if (sounds) sounds->PlayMusic(Musics::background);
 
-    const int mode = SettingsStore::GetInt("PlayerMode", 0);
+    const int mode = SettingsStore::GetInt(SavedKeys::PlayerMode, 0);
     playerMode = static_cast<PlayerModes>(mode);
     if (mode == 1)
         InitToShip();
@@ -98,25 +88,25 @@ void GameController::CalculateSpecs() {
         float AllSpecs::*figure = AllSpecs::kMembers[i];
         const float base = ship ? ship->specs.*figure : 0.0f;
         const float rate = catalogue ? (catalogue->upgrades.*ShipUpgrades::kMembers[i]).increaseRate : 0.0f;
-        const int level = SettingsStore::GetInt(std::string(AllSpecs::kNames[i]) + "Spec", 0);
+        const int level = SettingsStore::GetInt(SavedKeys::Spec(AllSpecs::kNames[i]), 0);
         totalSpecs.*figure = rate * static_cast<float>(level) + base;
     }
     RescaleRange();
 }
 
 void GameController::AddCoins(int amount, bool anim, float delay) {
-    SettingsStore::SetInt("TotalCoins", SettingsStore::GetInt("TotalCoins", 0) + amount);
+    SettingsStore::SetInt(SavedKeys::TotalCoins, SettingsStore::GetInt(SavedKeys::TotalCoins, 0) + amount);
     UpdateCoins(anim, delay);
 }
 
 void GameController::RemoveCoins(int amount, bool anim, float delay) {
-    SettingsStore::SetInt("TotalCoins", SettingsStore::GetInt("TotalCoins", 0) - amount);
+    SettingsStore::SetInt(SavedKeys::TotalCoins, SettingsStore::GetInt(SavedKeys::TotalCoins, 0) - amount);
     UpdateCoins(anim, delay);
 }
 
 void GameController::UpdateCoins(bool anim, float delay) {
     const int old = totalCoins;
-    totalCoins = SettingsStore::GetInt("TotalCoins", 0);
+    totalCoins = SettingsStore::GetInt(SavedKeys::TotalCoins, 0);
     onCoinsChange();
     if (anim) {
         // No ease is asked for: the tween library's default applies. A new
@@ -185,7 +175,7 @@ void GameController::InitToShip() {
 void GameController::OnModeChange() {
     onModeChange();
     // One interstitial is allowed again after the next sale.
-    SettingsStore::SetBool("AdDisplayed", false);
+    SettingsStore::SetBool(SavedKeys::AdDisplayed, false);
 }
 
 void GameController::SwitchToShip() {
@@ -223,15 +213,11 @@ void GameController::UpdateNavmesh() {
 }
 
 void GameController::ResolveRange() {
-#if GAME_HAS_FISHING_RANGE2
     fishingRange = FishingRange2::Instance;
-#endif
 }
 
 void GameController::RescaleRange() {
-#if GAME_HAS_FISHING_RANGE2
     if (FishingRange2* range = fishingRange.get()) range->UpdateRange();
-#endif
 }
 
 }  // namespace game

@@ -26,9 +26,7 @@
 //  CharacterController: Instance, Init(), active, inited.
 //  DockController:      characterPos (Ref<GameObject>, the point where the
 //                       character is put ashore).
-//  FishingRange2:       Instance, UpdateRange(). Reached through one private
-//                       call (RescaleRange) that builds without the fishing
-//                       folder, so the core builds on its own.
+//  FishingRange2:       Instance, UpdateRange() (RescaleRange).
 #include "core/AllSpecs.h"
 #include "core/PlayerModes.h"
 #include "core/UIController.h"

@@ -6,8 +6,6 @@ namespace game {
 
 using namespace eng;
 
-ENG_REGISTER_COMPONENT(SoundsContoller);
-
 namespace {
 // A row without a clip name gets a silent entry rather than a warning about
 // a file called "".

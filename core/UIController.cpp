@@ -2,8 +2,6 @@
 
 namespace game {
 
-ENG_REGISTER_COMPONENT(UIController);
-
 void UIController::OnCreate() { Instance = this; }
 
 }  // namespace game

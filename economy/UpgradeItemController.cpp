@@ -5,6 +5,7 @@
 
 #include "core/Definations.h"
 #include "core/GameController.h"
+#include "core/SavedKeys.h"
 #include "core/SoundsContoller.h"
 #include "platform/services/Haptics.h"
 #include "platform/storage/SettingsStore.h"
@@ -13,8 +14,6 @@
 namespace game {
 
 using namespace eng;
-
-ENG_REGISTER_COMPONENT(UpgradeItemController);
 
 namespace {
 void ReplaceAll(std::string& s, std::string_view what, const std::string& with) {
@@ -57,7 +56,7 @@ void UpgradeItemController::OnEnable() {
 }
 
 void UpgradeItemController::Init() {
-    upgradeName = fieldName + "Spec";
+    upgradeName = SavedKeys::Spec(fieldName);
     if (icon) {
         icon->sprite = data.icon;
         icon->color = data.iconColor;

@@ -11,8 +11,6 @@ namespace game {
 
 using namespace eng;
 
-ENG_REGISTER_COMPONENT(BoidContoller2);
-
 void BoidContoller2::DeclareFields(Fields<BoidContoller2>& f) {
     f.Field("shipController", &BoidContoller2::shipController)
         .Field("defs", &BoidContoller2::defs)

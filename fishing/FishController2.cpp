@@ -19,8 +19,6 @@ namespace game {
 
 using namespace eng;
 
-ENG_REGISTER_COMPONENT(FishController2);
-
 void FishController2::DeclareFields(Fields<FishController2>& f) {
     f.Field("inventory", &FishController2::inventory)
         .Field("shipController", &FishController2::shipController)

@@ -3,13 +3,12 @@
 #include <string>
 
 #include "core/Definations.h"
+#include "core/SavedKeys.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace game {
 
 using namespace eng;
-
-ENG_REGISTER_COMPONENT(FishStates);
 
 void FishStates::DeclareFields(Fields<FishStates>& f) {
     f.Field("defs", &FishStates::defs).Field("fishStates", &FishStates::fishStates);
@@ -35,7 +34,7 @@ bool FishStates::GetFishState(std::string_view name) const {
 
 void FishStates::UpdateStates() {
     for (FishState& s : fishStates)
-        if (!s.active) s.active = SettingsStore::Getbool(s.name + "FishSatate");
+        if (!s.active) s.active = SettingsStore::Getbool(SavedKeys::FishSatate(s.name));
 }
 
 }  // namespace game

@@ -15,8 +15,6 @@ namespace game {
 
 using namespace eng;
 
-ENG_REGISTER_COMPONENT(FishingRange2);
-
 void FishingRange2::DeclareFields(Fields<FishingRange2>& f) {
     f.Field("shipController", &FishingRange2::shipController)
         .Field("gameController", &FishingRange2::gameController)

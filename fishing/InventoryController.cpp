@@ -2,6 +2,7 @@
 
 #include "core/Definations.h"
 #include "core/GameController.h"
+#include "core/SavedKeys.h"
 #include "platform/runtime/World.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Image.h"
@@ -10,10 +11,8 @@ namespace game {
 
 using namespace eng;
 
-ENG_REGISTER_COMPONENT(InventoryController);
-
 namespace {
-std::string KeyOf(std::string_view name) { return std::string(name) + "InventoryItem"; }
+std::string KeyOf(std::string_view name) { return SavedKeys::InventoryItem(name); }
 }  // namespace
 
 void InventoryController::DeclareFields(Fields<InventoryController>& f) {

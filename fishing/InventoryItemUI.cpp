@@ -7,8 +7,6 @@ namespace game {
 
 using namespace eng;
 
-ENG_REGISTER_COMPONENT(InventoryItemUI);
-
 void InventoryItemUI::UpdateCount(int count) {
     if (Text* label = countText.get()) label->text = NumberFormat::FormatInt(count);
     // The row's object goes inactive at once; its tweens still run, so a

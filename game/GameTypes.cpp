@@ -1,4 +1,4 @@
-// The game's before-first-frame order, in one place.
+// The game's component types, and its before-first-frame order, in one place.
 //
 // The singletons the game controller looks up, and the components that
 // must be ready when it starts, go first: the sound controller prepares its
@@ -6,12 +6,43 @@
 // resolves the controller and every dock subscribes to mode changes, all
 // before the game controller's start-up raises the first mode change and
 // asks for the background music. Everything else runs in creation order.
+#include "game/GameTypes.h"
+
+#include "core/AutoSaveSystem.h"
+#include "core/Definations.h"
+#include "core/GameController.h"
+#include "core/SoundsContoller.h"
+#include "core/UIController.h"
+#include "economy/UpgradeItemController.h"
+#include "fishing/BoidContoller2.h"
+#include "fishing/FishController2.h"
+#include "fishing/FishStates.h"
+#include "fishing/FishingRange2.h"
+#include "fishing/InventoryController.h"
+#include "fishing/InventoryItemUI.h"
+#include "movement/CharacterController.h"
+#include "movement/DockController.h"
+#include "movement/RemoteTrigger.h"
+#include "movement/ShipController.h"
+#include "platform/EngineTypes.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/UITween2.h"
+#include "school/FlockPredator.h"
+#include "school/ShoalwiseController.h"
+#include "school/ThreadManager.h"
 
 namespace game {
 
 namespace {
-const bool kOrderSet = [] {
+template <class... T>
+void RegisterAll() {
+    (eng::ComponentRegistry::Get<T>(), ...);
+}
+}  // namespace
+
+void RegisterGameTypes() {
+    eng::RegisterEngineTypes();
+
     eng::ComponentRegistry::SetExecutionOrder({
         {"SoundsContoller", -100},
         {"ShipController", -90},
@@ -19,8 +50,19 @@ const bool kOrderSet = [] {
         {"DockController", -70},
         {"GameController", 0},
     });
-    return true;
-}();
-}  // namespace
+
+    // core
+    RegisterAll<AutoSaveSystem, Definations, GameController, SoundsContoller, UIController>();
+    // movement
+    RegisterAll<CharacterController, DockController, RemoteTrigger, ShipController>();
+    // fishing
+    RegisterAll<BoidContoller2, FishController2, FishStates, FishingRange2, InventoryController, InventoryItemUI>();
+    // economy
+    RegisterAll<UpgradeItemController>();
+    // school
+    RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
+    // presentation
+    RegisterAll<UITween2>();
+}
 
 }  // namespace game

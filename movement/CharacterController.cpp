@@ -4,6 +4,7 @@
 
 #include "core/Definations.h"
 #include "core/GameController.h"
+#include "core/SavedKeys.h"
 #include "core/SoundsContoller.h"
 #include "core/UIController.h"
 #include "movement/StickSteering.h"
@@ -14,8 +15,6 @@
 namespace game {
 
 using namespace eng;
-
-ENG_REGISTER_COMPONENT(CharacterController);
 
 void CharacterController::DeclareFields(Fields<CharacterController>& f) {
     f.Field("inited", &CharacterController::inited)
@@ -50,14 +49,14 @@ void CharacterController::OnFirstFrame() {
 }
 
 void CharacterController::Init() {
-    if (SettingsStore::Getbool("CharacterHasValues")) {
-        transform().SetPosition(SettingsStore::GetVector3("ChracterPos"));
-        transform().SetRotation(Quat::Euler(SettingsStore::GetVector3("ChracterRot")));
+    if (SettingsStore::Getbool(SavedKeys::CharacterHasValues)) {
+        transform().SetPosition(SettingsStore::GetVector3(SavedKeys::ChracterPos));
+        transform().SetRotation(Quat::Euler(SettingsStore::GetVector3(SavedKeys::ChracterRot)));
     } else {
         // The scene's placement is kept and stored with the flag (see the boat).
-        SettingsStore::SetBool("CharacterHasValues", true);
-        SettingsStore::SetVector3("ChracterPos", transform().position());
-        SettingsStore::SetVector3("ChracterRot", transform().eulerAngles());
+        SettingsStore::SetBool(SavedKeys::CharacterHasValues, true);
+        SettingsStore::SetVector3(SavedKeys::ChracterPos, transform().position());
+        SettingsStore::SetVector3(SavedKeys::ChracterRot, transform().eulerAngles());
     }
     inited = true;
     onInit();

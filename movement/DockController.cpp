@@ -8,20 +8,10 @@
 #include "movement/ShipController.h"
 #include "presentation/UITween2.h"
 
-// The island type lives with the economy, which builds on this folder; a
-// dock without it behaves as a dock without an island.
-#if __has_include("economy/IslandController.h")
-#include "economy/IslandController.h"
-#define GAME_HAS_ISLAND_CONTROLLER 1
-#else
-#define GAME_HAS_ISLAND_CONTROLLER 0
-#endif
 
 namespace game {
 
 using namespace eng;
-
-ENG_REGISTER_COMPONENT(DockController);
 
 void DockController::DeclareFields(Fields<DockController>& f) {
     f.Field("gameController", &DockController::gameController)
@@ -34,9 +24,6 @@ void DockController::DeclareFields(Fields<DockController>& f) {
         .Field("checker", &DockController::checker)
         .Field("shipTrigger", &DockController::shipTrigger)
         .Field("characterTrigger", &DockController::characterTrigger);
-#if GAME_HAS_ISLAND_CONTROLLER
-    f.Field("islandController", &DockController::islandController);
-#endif
 }
 
 void DockController::OnFirstFrame() {
@@ -46,11 +33,6 @@ void DockController::OnFirstFrame() {
     uIController = UIController::Instance;
 
     if (GameController* game = gameController.get()) game->onModeChange.Add(this, &DockController::OnModeChange);
-#if GAME_HAS_ISLAND_CONTROLLER
-    islandController = GetComponent<IslandController>();
-    if (IslandController* island = islandController.get())
-        island->onUnlocked.Add(this, &DockController::OnModeChange);
-#endif
 
     if (RemoteTrigger* t = checker.get()) {
         t->onTriggerStay.Add(this, &DockController::OnPresence);
@@ -107,9 +89,7 @@ void DockController::CallShip() {
 }
 
 bool DockController::IslandInPlay() const {
-#if GAME_HAS_ISLAND_CONTROLLER
-    if (IslandController* island = islandController.get()) return island->unlocked;
-#endif
+    // Every dock stands on open ground until islands can be locked.
     return true;
 }
 

@@ -30,7 +30,6 @@ class GameController;
 class CharacterController;
 class ShipController;
 class UIController;
-class IslandController;
 
 class DockController : public eng::Component {
     ENG_COMPONENT(DockController)
@@ -46,9 +45,7 @@ public:
     eng::Ref<RemoteTrigger> checker;
     eng::Ref<RemoteTrigger> shipTrigger;
     eng::Ref<RemoteTrigger> characterTrigger;
-    eng::Ref<IslandController> islandController;  // on our own object; may be empty
 
-    // Defined with the component (it names the economy's island type).
     static void DeclareFields(eng::Fields<DockController>& f);
 
 protected:

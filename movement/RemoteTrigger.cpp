@@ -4,8 +4,6 @@ namespace game {
 
 using namespace eng;
 
-ENG_REGISTER_COMPONENT(RemoteTrigger);
-
 void RemoteTrigger::OnTriggerEnter(Collider& other) { onTriggerEnter(other); }
 
 void RemoteTrigger::OnTriggerStay(Collider& other) { onTriggerStay(other); }

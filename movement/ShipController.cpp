@@ -5,6 +5,7 @@
 
 #include "core/Definations.h"
 #include "core/GameController.h"
+#include "core/SavedKeys.h"
 #include "core/SoundsContoller.h"
 #include "core/UIController.h"
 #include "movement/StickSteering.h"
@@ -16,8 +17,6 @@
 namespace game {
 
 using namespace eng;
-
-ENG_REGISTER_COMPONENT(ShipController);
 
 void ShipController::DeclareFields(Fields<ShipController>& f) {
     f.Field("inited", &ShipController::inited)
@@ -85,16 +84,16 @@ void ShipController::CheckActiveShip() {
 }
 
 void ShipController::Init() {
-    if (SettingsStore::Getbool("ShipHasValues")) {
-        transform().SetPosition(SettingsStore::GetVector3("ShipPos"));
-        transform().SetRotation(Quat::Euler(SettingsStore::GetVector3("ShipRot")));
+    if (SettingsStore::Getbool(SavedKeys::ShipHasValues)) {
+        transform().SetPosition(SettingsStore::GetVector3(SavedKeys::ShipPos));
+        transform().SetRotation(Quat::Euler(SettingsStore::GetVector3(SavedKeys::ShipRot)));
     } else {
         // The scene's placement is kept. It is stored with the flag, not only
         // at the first auto-save: a game closed within that first second
         // would otherwise start next time at (0, 0, 0), inside the island.
-        SettingsStore::SetBool("ShipHasValues", true);
-        SettingsStore::SetVector3("ShipPos", transform().position());
-        SettingsStore::SetVector3("ShipRot", transform().eulerAngles());
+        SettingsStore::SetBool(SavedKeys::ShipHasValues, true);
+        SettingsStore::SetVector3(SavedKeys::ShipPos, transform().position());
+        SettingsStore::SetVector3(SavedKeys::ShipRot, transform().eulerAngles());
     }
     dockPosition = transform().position();
     inited = true;

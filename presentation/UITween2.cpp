@@ -12,8 +12,6 @@ namespace game {
 
 using namespace eng;
 
-ENG_REGISTER_COMPONENT(UITween2);
-
 void UITween2::OnEnable() {
     if (playOnStart) Show();
 }

@@ -2,6 +2,4 @@
 
 namespace game {
 
-ENG_REGISTER_COMPONENT(FlockPredator);
-
 }  // namespace game

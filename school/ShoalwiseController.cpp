@@ -23,8 +23,6 @@
 
 namespace game {
 
-ENG_REGISTER_COMPONENT(ShoalwiseController);
-
 using eng::Vec3;
 using FlockMath::Clamp01;
 

@@ -9,8 +9,6 @@
 
 namespace game::Shoalwise {
 
-ENG_REGISTER_COMPONENT(ThreadManager);
-
 eng::Ref<eng::GameObject> ThreadManager::instance;
 eng::Ref<ThreadManager> ThreadManager::singleton;
 

@@ -4,8 +4,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(Animator);
-
 int Animator::StringToHash(std::string_view name) {
     uint32_t h = 2166136261u;
     for (char c : name) {

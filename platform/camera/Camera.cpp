@@ -8,8 +8,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(Camera);
-
 void Camera::OnEnable() { world().GetSystem<CameraSystem>().AddCamera(*this); }
 
 void Camera::OnDisable() {

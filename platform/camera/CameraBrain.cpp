@@ -9,8 +9,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(CameraBrain);
-
 void CameraBrain::OnEnable() { world().GetSystem<CameraSystem>().AddBrain(*this); }
 
 void CameraBrain::OnDisable() {

@@ -5,8 +5,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(VirtualCamera);
-
 void VirtualCamera::OnEnable() { world().GetSystem<CameraSystem>().AddVirtualCamera(*this); }
 
 void VirtualCamera::OnDisable() {

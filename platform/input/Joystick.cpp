@@ -9,8 +9,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(Joystick);
-
 namespace {
 
 std::optional<Vec2>& Override() {

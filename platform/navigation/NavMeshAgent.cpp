@@ -15,8 +15,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(NavMeshAgent);
-
 namespace {
 constexpr float kArrived = 1e-4f;
 }

@@ -2,8 +2,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(NavMeshObstacle);
-
 std::array<Vec3, 8> NavMeshObstacle::WorldCorners() const {
     std::array<Vec3, 8> out;
     const Vec3 h = size * 0.5f;

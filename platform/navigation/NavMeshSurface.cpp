@@ -27,8 +27,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(NavMeshSurface);
-
 namespace {
 
 constexpr unsigned short kWalkFlag = 1;

@@ -4,8 +4,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(BoxCollider);
-
 ColliderShape BoxCollider::WorldShape(Vec3 scale) const {
     ColliderShape s;
     s.kind = ShapeKind::Box;

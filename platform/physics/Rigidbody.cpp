@@ -14,8 +14,6 @@ namespace eng {
 using bullet::FromBt;
 using bullet::ToBt;
 
-ENG_REGISTER_COMPONENT(Rigidbody);
-
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {

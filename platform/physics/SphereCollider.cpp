@@ -5,8 +5,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(SphereCollider);
-
 ColliderShape SphereCollider::WorldShape(Vec3 scale) const {
     ColliderShape s;
     s.kind = ShapeKind::Sphere;

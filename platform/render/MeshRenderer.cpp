@@ -27,8 +27,6 @@ void MeshRenderer::DeclareFields(Fields<MeshRenderer>& f) {
         .Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
-ENG_REGISTER_COMPONENT(MeshRenderer);
-
 void MeshRenderer::OnEnable() { world().GetSystem<RenderSystem>().Register(*this); }
 
 void MeshRenderer::OnDisable() {

@@ -99,8 +99,3 @@ private:
 }  // namespace eng
 
 #include "platform/scene/ComponentRegistry.h"
-
-// Registers a component type with the scene loader when the library loads.
-// Put it in the type's .cpp file.
-#define ENG_REGISTER_COMPONENT(T) \
-    [[maybe_unused]] static const bool eng_registered_##T = (::eng::ComponentRegistry::Get<T>(), true)

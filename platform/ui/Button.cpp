@@ -5,8 +5,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(Button);
-
 void Button::DeclareFields(Fields<Button>& f) {
     f.Field("interactable", &Button::interactable)
         .Field("targetGraphic", &Button::targetGraphic)

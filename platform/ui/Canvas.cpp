@@ -8,8 +8,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(Canvas);
-
 float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     match = std::clamp(match, 0.0f, 1.0f);

@@ -7,8 +7,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(Image);
-
 namespace {
 
 // A point of the unit square [-1, 1]^2 (y down) mapped onto a rectangle.

@@ -7,8 +7,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(JoystickView);
-
 void JoystickView::OnLateFrame() {
     Joystick* stick = joystick.get();
     const bool held = stick && stick->isActiveAndEnabled() && stick->isPressed();

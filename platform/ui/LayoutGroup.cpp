@@ -6,8 +6,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(LayoutGroup);
-
 void LayoutGroup::Arrange() {
     if (const RectTransform* rt = GetComponent<RectTransform>()) Arrange(rt->Space());
 }

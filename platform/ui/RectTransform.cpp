@@ -6,8 +6,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(RectTransform);
-
 UiSpace RectTransform::SpaceIn(const UiSpace& parent) const {
     const Rect2D& p = parent.local;
     const Vec2 aMin{p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height};

@@ -7,8 +7,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(Text);
-
 Font* Text::ResolveFont() const { return Font::Get(font); }
 
 float Text::preferredWidth() const {

@@ -5,8 +5,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT(WorldText);
-
 float WorldText::Scale(float depth, float pixelsPerUnit) const {
     if (referenceDistance > 0 && depth > 0) return pixelsPerUnit * referenceDistance / depth;
     return pixelsPerUnit;

@@ -47,7 +47,6 @@ public:
             .Field("rows", &Holder::rows);
     }
 };
-ENG_REGISTER_COMPONENT(Holder);
 
 }  // namespace
 
@@ -70,7 +69,14 @@ const char* kScene = R"({
   ]
 })";
 
-TEST(SceneFileTest, LoadsFieldsReferencesAndTemplates) {
+// The scene files below name the test's own type, which only this program
+// registers.
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ComponentRegistry::Get<Holder>(); }
+};
+
+TEST_F(SceneFileTest, LoadsFieldsReferencesAndTemplates) {
     HookLog().clear();
     TestWorld t;
     auto roots = BuildSceneObjects(t.world(), ParseJson(kScene, "inline.json"), "inline.json");
@@ -111,7 +117,7 @@ TEST(SceneFileTest, LoadsFieldsReferencesAndTemplates) {
     EXPECT_EQ(copy->transform().position(), (Vec3{5, 0, 0}));
 }
 
-TEST(SceneFileTest, SaveThenLoadGivesTheSameScene) {
+TEST_F(SceneFileTest, SaveThenLoadGivesTheSameScene) {
     TestWorld a;
     BuildSceneObjects(a.world(), ParseJson(kScene, "inline.json"), "inline.json");
     Json saved = SaveSceneObjects(a.world(), a.world().activeScene());
@@ -124,7 +130,7 @@ TEST(SceneFileTest, SaveThenLoadGivesTheSameScene) {
     EXPECT_EQ(h->rows.at(0).count, 3);
 }
 
-TEST(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
+TEST_F(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
     struct Case {
         const char* text;
         const char* expect;

@@ -14,6 +14,4 @@ std::vector<std::string> HooksOf(const std::string& label) {
     return out;
 }
 
-ENG_REGISTER_COMPONENT(Recorder);
-
 }  // namespace testsupport
