@@ -168,6 +168,25 @@ TEST_F(SceneFileTest, SaveThenLoadGivesTheSameScene) {
     EXPECT_EQ(h->rows.at(0).count, 3);
 }
 
+// Found by fuzzing: an object named like another object's second component.
+TEST_F(SceneFileTest, ASavedSceneLoadsAgainWhenAnObjectIdLooksLikeAComponentId) {
+    TestWorld a;
+    BuildSceneObjects(a.world(), ParseJson(R"({"objects": [
+        {"id": "boat#1", "components": [{"type": "Holder", "fields": {"peer": "boat"}}]},
+        {"id": "boat", "components": [{"type": "Holder"}, {"type": "Holder", "fields": {"other": "boat#1"}}]}]})",
+                                           "ids.json"),
+                      "ids.json");
+    Json saved = SaveSceneObjects(a.world(), a.world().activeScene());
+    TestWorld b;
+    BuildSceneObjects(b.world(), saved, "saved.json");
+    GameObject* boat = b.world().Find("boat");
+    GameObject* other = b.world().Find("boat#1");
+    ASSERT_NE(boat, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(boat->GetComponents<Holder>().at(1)->other.get(), other) << saved.dump(2);
+    EXPECT_EQ(other->GetComponent<Holder>()->peer.get(), boat->GetComponent<Holder>());
+}
+
 TEST_F(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
     struct Case {
         const char* text;
