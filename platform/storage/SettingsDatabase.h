@@ -17,6 +17,8 @@
 //     float, so `INSERT ... VALUES('Speed','float',3)` works from the shell.
 //   - Journal mode WAL, synchronous NORMAL: a crash of the game never loses a
 //     committed write nor corrupts the file.
+//   - The header's user_version is the save id (see SettingsFiles); 0, as
+//     in a save seeded with the shell, is none and the store gives it one.
 //   - `<path>.bak`, the files moved aside and how a bad file is told from
 //     one that merely cannot be used now: see SettingsRecovery (what opening
 //     does), SettingsFileCheck (what counts as bad) and SettingsFiles (the
