@@ -36,10 +36,10 @@ void GameController::DeclareFields(Fields<GameController>& f) {
         .Field("sounds", &GameController::sounds)
         .Field("playerMode", &GameController::playerMode)
         .Field("activeDock", &GameController::activeDock)
-        .Field("cameraBrain", &GameController::cameraBrain)
+        .Field("cameraBrain", &GameController::cameraBrain).Required()
         .Field("cut", &GameController::cut)
         .Field("ease", &GameController::ease)
-        .Field("coinsText", &GameController::coinsText)
+        .Field("coinsText", &GameController::coinsText).Required()
         .Field("totalCoins", &GameController::totalCoins)
         .Field("totalSpecs", &GameController::totalSpecs)
         .Field("navSurface", &GameController::navSurface);

@@ -37,7 +37,7 @@ void ShipController::DeclareFields(Fields<ShipController>& f) {
         .Field("dockPosition", &ShipController::dockPosition)
         .Field("wakePartiles", &ShipController::wakePartiles)
         .Field("arrowDistance", &ShipController::arrowDistance)
-        .Field("homeArrow", &ShipController::homeArrow)
+        .Field("homeArrow", &ShipController::homeArrow).Required()
         .Field("rigidbody", &ShipController::rigidbody)
         .Field("agent", &ShipController::agent)
         .Field("islandSoundDistance", &ShipController::islandSoundDistance)

@@ -17,18 +17,10 @@
 //     float, so `INSERT ... VALUES('Speed','float',3)` works from the shell.
 //   - Journal mode WAL, synchronous NORMAL: a crash of the game never loses a
 //     committed write nor corrupts the file.
-//   - `<path>.bak`: a copy of the last good state, made after every open that
-//     found (or made) a good store, with SQLite's backup API.
-//   - A bad file is never overwritten: it is renamed to
-//     `<path>.corrupt-YYYYMMDD-HHMMSS` (plus `-2`, `-3`, ... if that name is
-//     taken), its `-wal` file beside it under the same name + "-wal"; a bad
-//     backup likewise to `<path>.bak.corrupt-...`. Bad means: not a
-//     database, failing `PRAGMA integrity_check`, or no `settings` table with
-//     the columns key (the primary key), kind and an untyped value. Errors
-//     that say nothing about the bytes (locked, I/O, permissions) never move
-//     a file; the store is then Unavailable for the session.
-//   - New files (a fresh store, a restored backup, the backup) are built as
-//     `<name>.partial` and renamed into place.
+//   - `<path>.bak`, the files moved aside and how a bad file is told from
+//     one that merely cannot be used now: see SettingsRecovery (what opening
+//     does), SettingsFileCheck (what counts as bad) and SettingsFiles (the
+//     names and how they change).
 //
 // Keys are arbitrary byte strings (empty and non-ASCII included) and are only
 // ever bound as statement parameters. Reading a key with the other kind than
@@ -108,7 +100,6 @@ private:
     SettingsOpenResult OpenFile(const std::string& path);
     bool Attach(sqlite3* db, std::string& error);
     bool LoadRows(std::string& error);
-    void MakeBackup();
     void CloseConnection();
     SettingsCommitStatus Fail(const char* what, const std::string& cause);
 
