@@ -19,6 +19,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/ServiceRecords.h"
+#include "platform/services/Services.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/threads/ThreadPool.h"
 
@@ -120,6 +122,8 @@ bool Engine::Start() {
     if (auto dir = std::filesystem::path(store).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ec);
     // The store logs what it found (and any repair) itself.
     (void)SettingsStore::Open(store);
+    // The local services record what they are asked beside the save.
+    ServiceRecords::SetPath(store + ".events");
 
     StartGraphics();
     Application::SetHeadless(options_.headless);
@@ -207,6 +211,7 @@ void Engine::Stop() {
     if (stopped_) return;
     stopped_ = true;
     Application::quitting().Invoke();
+    Services::analytics().EndSession();
     if (world_) world_->Shutdown();
     // The world's schools and meshes release GL objects: the context goes last.
     world_.reset();
