@@ -13,6 +13,8 @@
 #include "core/GameController.h"
 #include "core/SoundsContoller.h"
 #include "core/UIController.h"
+#include "economy/CoinsAnimation.h"
+#include "economy/TutorialController.h"
 #include "economy/UpgradeItemController.h"
 #include "fishing/BoidContoller2.h"
 #include "fishing/FishController2.h"
@@ -63,7 +65,7 @@ void RegisterGameTypes() {
     // fishing
     RegisterAll<BoidContoller2, FishController2, FishStates, FishingRange2, InventoryController, InventoryItemUI>();
     // economy
-    RegisterAll<UpgradeItemController>();
+    RegisterAll<CoinsAnimation, TutorialController, UpgradeItemController>();
     // school
     RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
