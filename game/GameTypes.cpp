@@ -28,6 +28,7 @@
 #include "movement/ShipController.h"
 #include "platform/EngineTypes.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/SettingsPanel.h"
 #include "presentation/UITween2.h"
 #include "school/FlockPredator.h"
 #include "school/ShoalwiseController.h"
@@ -69,7 +70,7 @@ void RegisterGameTypes() {
     // school
     RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
-    RegisterAll<UITween2>();
+    RegisterAll<SettingsPanel, UITween2>();
     // shell
     RegisterAll<AdsManager, MenuController, QuitDemo, SDKInitter, SceneLoad>();
 }
