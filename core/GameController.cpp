@@ -4,6 +4,9 @@
 // upgrade rows exist; the rows compute them again in their own first frame.
 #include "core/GameController.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "core/Definations.h"
