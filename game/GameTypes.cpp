@@ -14,11 +14,13 @@
 #include "core/SoundsContoller.h"
 #include "core/UIController.h"
 #include "economy/ChangeShipController.h"
+#include "economy/CoinsAnimation.h"
 #include "economy/IslandController.h"
 #include "economy/IslandOpener.h"
 #include "economy/ShopContainerUI.h"
 #include "economy/ShopController.h"
 #include "economy/ShopItemUI.h"
+#include "economy/TutorialController.h"
 #include "economy/UniqueId.h"
 #include "economy/UpgradeItemController.h"
 #include "fishing/BoidContoller2.h"
@@ -69,8 +71,8 @@ void RegisterGameTypes() {
     // fishing
     RegisterAll<BoidContoller2, FishController2, FishStates, FishingRange2, InventoryController, InventoryItemUI>();
     // economy
-    RegisterAll<ChangeShipController, IslandController, IslandOpener, ShopContainerUI, ShopController, ShopItemUI,
-                UniqueId, UpgradeItemController>();
+    RegisterAll<ChangeShipController, CoinsAnimation, IslandController, IslandOpener, ShopContainerUI, ShopController,
+                ShopItemUI, TutorialController, UniqueId, UpgradeItemController>();
     // school
     RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
