@@ -4,6 +4,7 @@
 #include "core/SavedKeys.h"
 #include "core/SoundsContoller.h"
 #include "economy/ShopController.h"
+#include "movement/RemoteTrigger.h"
 #include "platform/services/Haptics.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/Tweens.h"

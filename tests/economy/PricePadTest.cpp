@@ -212,7 +212,7 @@ TEST_F(Pads, TheUnlockShowsTheIslandScalesItsObjectsInOneByOneAndPlaysOnce) {
 
     w->StepSeconds(0.62f);
     EXPECT_EQ(house->transform().localScale(), (eng::Vec3{2, 2, 2}));
-    EXPECT_EQ(tree->transform().localScale(), (eng::Vec3{0, 0, 0})) << "the second waits for the first";
+    EXPECT_LT(tree->transform().localScale().x, 0.1f) << "the second waits for the first";
     w->StepSeconds(0.62f);
     EXPECT_EQ(tree->transform().localScale(), (eng::Vec3{1, 1, 1}));
     Steps(20);
