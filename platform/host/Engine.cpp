@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "platform/audio/AudioManager.h"
@@ -19,6 +20,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/ServiceRecords.h"
+#include "platform/services/Services.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/threads/ThreadPool.h"
 
@@ -107,6 +110,19 @@ Engine::~Engine() { Stop(); }
 
 bool Engine::Start() {
     if (!options_.log.empty() && !Log::ToFile(options_.log)) Log::Warning("cannot write the log file " + options_.log);
+    // The input script is part of the command line: read it before anything
+    // opens (the save among them), so a bad one touches nothing.
+    InputScript script;
+    if (!options_.inputScript.empty()) {
+        try {
+            script.Load(options_.inputScript);
+        } catch (const InputScriptError& e) {
+            error_ = e.what();
+            startExitCode_ = 2;
+            Log::Error(error_);
+            return false;
+        }
+    }
     if (!options_.content.empty()) SceneManager::SetContentDir(options_.content);
     Application::SetHeadless(options_.headless);
     Application::ClearQuitRequest();
@@ -118,22 +134,30 @@ bool Engine::Start() {
     std::string store = options_.store.empty() ? DefaultStorePath() : options_.store;
     std::error_code ec;
     if (auto dir = std::filesystem::path(store).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ec);
-    // The store logs what it found (and any repair) itself.
-    (void)SettingsStore::Open(store);
+    // The store opens (checks the file, takes the backup) while the graphics
+    // and the audio device start: none needs the others, and the store and
+    // the graphics each take tens of milliseconds. Nothing reads the store
+    // before the world exists. The store logs what it found (and any repair)
+    // itself.
+    auto opened = std::async(std::launch::async, [store] { (void)SettingsStore::Open(store); });
+    // The local services record what they are asked beside the save.
+    ServiceRecords::SetPath(store + ".events");
 
     StartGraphics();
     Application::SetHeadless(options_.headless);
     AudioManager::Init(options_.headless);
+    opened.wait();
 
     world_ = std::make_unique<World>();
     world_->GetSystem<StoreCommitSystem>();
     world_->GetSystem<AudioUpdateSystem>();
     if (renderer_) world_->GetSystem<RenderSystem>().Attach(renderer_.get(), target_.get());
     try {
-        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().Load(options_.inputScript);
+        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().SetCommands(script.commands());
         SceneManager::LoadSceneNow(*world_, options_.scene);
     } catch (const std::exception& e) {
         error_ = e.what();
+        startExitCode_ = 1;
         Log::Error(error_);
         return false;
     }
@@ -207,6 +231,7 @@ void Engine::Stop() {
     if (stopped_) return;
     stopped_ = true;
     Application::quitting().Invoke();
+    Services::analytics().EndSession();
     if (world_) world_->Shutdown();
     // The world's schools and meshes release GL objects: the context goes last.
     world_.reset();
