@@ -31,6 +31,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -292,6 +293,25 @@ int AddEntry(Entry e) {
     return id;
 }
 
+// ALSA reports each step of a failed open on stderr through its own error
+// handler, a dozen lines on a machine without a sound card, before SDL gives
+// up on it. The warning below says it in one line, so ALSA's handler is
+// replaced by a silent one. The library is looked up at run time (SDL loads
+// it that way too, and the same copy): nothing to do where it is absent.
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaHandler);
+    // Kept loaded for the process: the handler must outlive SDL's use of it.
+}
+
 bool TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -311,6 +331,7 @@ void AudioManager::Init(bool headless) {
     // (the disk writer a test measures) still wins.
     if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_NORMAL);
     Mix_Init(MIX_INIT_OGG);
+    QuietAlsa();
     if (!TryOpen()) {
         Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); playing silently");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
