@@ -5,7 +5,9 @@
 // entries, the boat applies its model and finds its agent, the fishing range
 // resolves the controller and every dock subscribes to mode changes, all
 // before the game controller's start-up raises the first mode change and
-// asks for the background music. Everything else runs in creation order.
+// asks for the background music. The older fishing range comes after it:
+// it scales itself once, from the figures that start-up computes. Everything
+// else runs in creation order.
 #include "game/GameTypes.h"
 
 #include "core/AutoSaveSystem.h"
@@ -15,8 +17,12 @@
 #include "core/UIController.h"
 #include "economy/UpgradeItemController.h"
 #include "fishing/BoidContoller2.h"
+#include "fishing/BoidController.h"
+#include "fishing/FishCathProgress.h"
+#include "fishing/FishController.h"
 #include "fishing/FishController2.h"
 #include "fishing/FishStates.h"
+#include "fishing/FishingRange.h"
 #include "fishing/FishingRange2.h"
 #include "fishing/InventoryController.h"
 #include "fishing/InventoryItemUI.h"
@@ -26,6 +32,8 @@
 #include "movement/ShipController.h"
 #include "platform/EngineTypes.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/RandomMotion.h"
+#include "presentation/SimpleAnimationSequence.h"
 #include "presentation/UITween2.h"
 #include "school/FlockPredator.h"
 #include "school/ShoalwiseController.h"
@@ -49,6 +57,7 @@ void RegisterGameTypes() {
         {"FishingRange2", -80},
         {"DockController", -70},
         {"GameController", 0},
+        {"FishingRange", 10},
     });
 
     // core
@@ -57,12 +66,13 @@ void RegisterGameTypes() {
     RegisterAll<CharacterController, DockController, RemoteTrigger, ShipController>();
     // fishing
     RegisterAll<BoidContoller2, FishController2, FishStates, FishingRange2, InventoryController, InventoryItemUI>();
+    RegisterAll<BoidController, FishCathProgress, FishController, FishingRange>();
     // economy
     RegisterAll<UpgradeItemController>();
     // school
     RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
-    RegisterAll<UITween2>();
+    RegisterAll<RandomMotion, SimpleAnimationSequence, UITween2>();
 }
 
 }  // namespace game
