@@ -1,6 +1,8 @@
 #include "fishing/BoidController.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/Definations.h"
@@ -26,13 +28,27 @@ void BoidController::DeclareFields(Fields<BoidController>& f) {
         .Field("fishes", &BoidController::fishes);
 }
 
+void BoidController::OnCreate() {
+    // FNV-1a over the name and the place: spawners of one scene draw apart.
+    uint32_t salt = 2166136261u;
+    const auto mix = [&](uint8_t byte) { salt = (salt ^ byte) * 16777619u; };
+    for (const char c : gameObject().name) mix(static_cast<uint8_t>(c));
+    const Vec3 here = transform().position();
+    for (const float v : {here.x, here.y, here.z}) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int k = 0; k < 4; ++k) mix(static_cast<uint8_t>(bits >> (8 * k)));
+    }
+    random_.Seed(Random::StreamSeed(salt));
+}
+
 void BoidController::OnFirstFrame() {
     inventory = InventoryController::Instance;
     Spawn();
 }
 
-Vec3 BoidController::GetRandomPosition() const {
-    const Vec2 p = Random::insideUnitCircle();
+Vec3 BoidController::GetRandomPosition() {
+    const Vec2 p = random_.insideUnitCircle();
     const Vec3 here = transform().position();
     return {here.x + p.x * radius, here.y, here.z + p.y * radius};
 }

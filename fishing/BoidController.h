@@ -7,7 +7,12 @@
 // at once.
 //
 // Hooks:
+//  OnCreate      seeds its random stream.
 //  OnFirstFrame  resolves the inventory, then fills its count (Spawn).
+//
+// The spawner and its fish draw from a random stream of their own (seeded
+// from the run's seed, its name and place): they draw at every hop, all game
+// long, and would otherwise shift every other random draw of the game.
 //
 // A spawner whose record has no fish template, or whose template carries no
 // FishController, reports it once and spawns nothing: there is nothing it
@@ -17,6 +22,7 @@
 #include "core/Fish.h"
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec3.h"
+#include "platform/random/RandomStream.h"
 #include "platform/scene/Component.h"
 
 namespace game {
@@ -39,7 +45,9 @@ public:
     static void DeclareFields(eng::Fields<BoidController>& f);
 
     // A uniform point of the disc, at the spawner's height.
-    eng::Vec3 GetRandomPosition() const;
+    eng::Vec3 GetRandomPosition();
+    // The draws of the spawner and its fish.
+    eng::RandomStream& randomStream() { return random_; }
     // Drops the fish, adds one of the type to the inventory, tops up.
     void OnFishCatched(FishController& caught);
     // Takes fish from the pool until `maxFishCount` are alive.
@@ -50,9 +58,11 @@ public:
     void ReportNoHopTarget(const FishController& fish, int draws);
 
 protected:
+    void OnCreate() override;
     void OnFirstFrame() override;
 
 private:
+    eng::RandomStream random_;
     bool reportedTemplate_ = false;
     bool reportedHopTarget_ = false;
 };

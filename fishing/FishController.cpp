@@ -67,14 +67,16 @@ void FishController::OnFirstFrame() {
 void FishController::Init() {
     catching = false;
     catched = false;
-    if (const BoidController* spawner = boidController.get()) transform().SetPosition(spawner->GetRandomPosition());
+    if (BoidController* spawner = boidController.get()) transform().SetPosition(spawner->GetRandomPosition());
     inited = true;
 }
 
 void FishController::Move() {
     const Vec3 start = transform().position();
     const Vec3 end = SelectPosition();
-    const float duration = Random::Range(minMoveSpeed, maxMoveSpeed);
+    BoidController* spawner = boidController.get();
+    const float duration = spawner ? spawner->randomStream().Range(minMoveSpeed, maxMoveSpeed)
+                                   : Random::Range(minMoveSpeed, maxMoveSpeed);
     // Bound to this component, not to the object: disabling the object (on
     // its way into the pool) kills the object's tweens, and the hop chain
     // must outlive that.
