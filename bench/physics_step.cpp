@@ -4,9 +4,10 @@
 // at any time. The second argument lets fish touch fish as well (their layer
 // not set to ignore itself), which is what an unconfigured scene pays.
 //
-// Reported: time per step, fish per second, trigger pairs touching per step,
-// range events (enter + stay + exit) per step, and heap allocations per step
-// (counted by the global operator new below; 0 is the goal).
+// Reported: time per step, fish per second and the step's time per fish
+// (which should stay flat as the school grows), trigger pairs touching per
+// step, range events (enter + stay + exit) per step, and heap allocations per
+// step (counted by the global operator new below; 0 is the goal).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -127,6 +128,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     const long long allocs = gAllocations.load() - allocs0;
     const auto steps = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * fishCount);
+    state.counters["perFish"] = benchmark::Counter(static_cast<double>(fishCount),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
     state.counters["pairs/step"] = static_cast<double>(pairs) / steps;
     state.counters["rangeEvents/step"] = static_cast<double>(counter->events - events0) / steps;
     state.counters["allocs/step"] = static_cast<double>(allocs) / steps;
@@ -136,6 +140,7 @@ BENCHMARK(BM_PhysicsStep)
     ->ArgNames({"fish", "fishTouchFish"})
     ->Args({1000, 0})
     ->Args({5000, 0})
+    ->Args({10000, 0})
     ->Args({1000, 1})
     ->Args({5000, 1})
     ->Unit(benchmark::kMicrosecond);

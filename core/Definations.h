@@ -54,21 +54,21 @@ public:
     int ActiveShipIndex() const;
 
     static void DeclareFields(eng::Fields<Definations>& f) {
-        f.Field("shipCamera", &Definations::shipCamera)
-            .Field("characterCamera", &Definations::characterCamera)
-            .Field("joystick", &Definations::joystick)
+        f.Field("shipCamera", &Definations::shipCamera).Required()
+            .Field("characterCamera", &Definations::characterCamera).Required()
+            .Field("joystick", &Definations::joystick).Required()
             .Field("joystickDirection", &Definations::joystickDirection)
             .Field("overlaysContainer", &Definations::overlaysContainer)
             .Field("fishCatchingProgress", &Definations::fishCatchingProgress)
-            .Field("inverntoryItemUI", &Definations::inverntoryItemUI)
+            .Field("inverntoryItemUI", &Definations::inverntoryItemUI).Required()
             .Field("shopPanelUI", &Definations::shopPanelUI)
             .Field("shopItemUI", &Definations::shopItemUI)
-            .Field("upgradesContainer", &Definations::upgradesContainer)
-            .Field("upgradeItemUI", &Definations::upgradeItemUI)
-            .Field("fishes", &Definations::fishes)
+            .Field("upgradesContainer", &Definations::upgradesContainer).Required()
+            .Field("upgradeItemUI", &Definations::upgradeItemUI).Required()
+            .Field("fishes", &Definations::fishes).Required()
             .Field("shipUpgrades", &Definations::shipUpgrades)
             .Field("upgrades", &Definations::upgrades)
-            .Field("ships", &Definations::ships);
+            .Field("ships", &Definations::ships).Required();
     }
 
 protected:

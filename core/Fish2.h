@@ -27,10 +27,10 @@ struct Fish2 {
             .Field("price", &Fish2::price)
             .Field("icon", &Fish2::icon)
             .Field("iconSimple", &Fish2::iconSimple)
-            .Field("visual", &Fish2::visual)
+            .Field("visual", &Fish2::visual).Required()
             .Field("shopVisual", &Fish2::shopVisual)
             .Field("speed", &Fish2::speed)
-            .Field("count", &Fish2::count)
+            .Field("count", &Fish2::count).Range(0, 20000)
             .Field("respawnTime", &Fish2::respawnTime);
     }
 };

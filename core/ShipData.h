@@ -17,7 +17,7 @@ struct ShipData {
 
     template <class F>
     static void DeclareFields(F& f) {
-        f.Field("modelTemplate", &ShipData::modelTemplate)
+        f.Field("modelTemplate", &ShipData::modelTemplate).Required()
             .Field("speed", &ShipData::speed)
             .Field("range", &ShipData::range)
             .Field("inventory", &ShipData::inventory)

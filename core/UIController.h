@@ -17,9 +17,9 @@ public:
     eng::Ref<UITween2> shipIsComing;
 
     static void DeclareFields(eng::Fields<UIController>& f) {
-        f.Field("noSpaceText", &UIController::noSpaceText)
-            .Field("cantSellText", &UIController::cantSellText)
-            .Field("shipIsComing", &UIController::shipIsComing);
+        f.Field("noSpaceText", &UIController::noSpaceText).Required()
+            .Field("cantSellText", &UIController::cantSellText).Required()
+            .Field("shipIsComing", &UIController::shipIsComing).Required();
     }
 
 protected:

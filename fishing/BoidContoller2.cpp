@@ -13,11 +13,11 @@ using namespace eng;
 
 void BoidContoller2::DeclareFields(Fields<BoidContoller2>& f) {
     f.Field("shipController", &BoidContoller2::shipController)
-        .Field("defs", &BoidContoller2::defs)
+        .Field("defs", &BoidContoller2::defs).Required()
         .Field("fishIndex", &BoidContoller2::fishIndex)
         .Field("fish", &BoidContoller2::fish)
         .Field("pauseDistance", &BoidContoller2::pauseDistance)
-        .Field("controller", &BoidContoller2::controller);
+        .Field("controller", &BoidContoller2::controller).Required();
 }
 
 void BoidContoller2::OnCreate() {

@@ -28,7 +28,7 @@ void FishController2::DeclareFields(Fields<FishController2>& f) {
         .Field("respawnTime", &FishController2::respawnTime)
         .Field("currentTime", &FishController2::currentTime)
         .Field("health", &FishController2::health)
-        .Field("model", &FishController2::model)
+        .Field("model", &FishController2::model).Required()
         .Field("visual", &FishController2::visual)
         .Field("collider", &FishController2::collider)
         .Field("startPos", &FishController2::startPos)

@@ -20,7 +20,7 @@ void InventoryController::DeclareFields(Fields<InventoryController>& f) {
         .Field("gameController", &InventoryController::gameController)
         .Field("totalItemCount", &InventoryController::totalItemCount)
         .Field("items", &InventoryController::items)
-        .Field("inventoryContainer", &InventoryController::inventoryContainer);
+        .Field("inventoryContainer", &InventoryController::inventoryContainer).Required();
 }
 
 void InventoryController::OnCreate() { Instance = this; }

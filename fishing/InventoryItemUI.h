@@ -19,10 +19,10 @@ public:
     eng::Ref<eng::CanvasGroup> canvasGroup;
 
     static void DeclareFields(eng::Fields<InventoryItemUI>& f) {
-        f.Field("countText", &InventoryItemUI::countText)
-            .Field("icon", &InventoryItemUI::icon)
-            .Field("container", &InventoryItemUI::container)
-            .Field("canvasGroup", &InventoryItemUI::canvasGroup);
+        f.Field("countText", &InventoryItemUI::countText).Required()
+            .Field("icon", &InventoryItemUI::icon).Required()
+            .Field("container", &InventoryItemUI::container).Required()
+            .Field("canvasGroup", &InventoryItemUI::canvasGroup).Required();
     }
 
     // Shows the count, then hides the row (count 0 or less) or shows it, and

@@ -15,6 +15,8 @@
 #include "core/GameController.h"
 #include "core/SoundsContoller.h"
 #include "core/UIController.h"
+#include "economy/CoinsAnimation.h"
+#include "economy/TutorialController.h"
 #include "economy/UpgradeItemController.h"
 #include "fishing/BoidContoller2.h"
 #include "fishing/BoidController.h"
@@ -68,7 +70,7 @@ void RegisterGameTypes() {
     RegisterAll<BoidContoller2, FishController2, FishStates, FishingRange2, InventoryController, InventoryItemUI>();
     RegisterAll<BoidController, FishCathProgress, FishController, FishingRange>();
     // economy
-    RegisterAll<UpgradeItemController>();
+    RegisterAll<CoinsAnimation, TutorialController, UpgradeItemController>();
     // school
     RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation

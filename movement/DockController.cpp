@@ -20,10 +20,10 @@ void DockController::DeclareFields(Fields<DockController>& f) {
         .Field("uIController", &DockController::uIController)
         .Field("hasShip", &DockController::hasShip)
         .Field("hasCharacter", &DockController::hasCharacter)
-        .Field("characterPos", &DockController::characterPos)
-        .Field("checker", &DockController::checker)
-        .Field("shipTrigger", &DockController::shipTrigger)
-        .Field("characterTrigger", &DockController::characterTrigger);
+        .Field("characterPos", &DockController::characterPos).Required()
+        .Field("checker", &DockController::checker).Required()
+        .Field("shipTrigger", &DockController::shipTrigger).Required()
+        .Field("characterTrigger", &DockController::characterTrigger).Required();
 }
 
 void DockController::OnFirstFrame() {

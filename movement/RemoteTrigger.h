@@ -24,7 +24,7 @@ public:
     eng::CallbackList<eng::Collider&> onTriggerStay;
     eng::CallbackList<eng::Collider&> onTriggerExit;
 
-    static void DeclareFields(eng::Fields<RemoteTrigger>& f) { f.Field("parent", &RemoteTrigger::parent); }
+    static void DeclareFields(eng::Fields<RemoteTrigger>& f) { f.Field("parent", &RemoteTrigger::parent).Required(); }
 
 protected:
     void OnTriggerEnter(eng::Collider& other) override;

@@ -8,8 +8,10 @@
 // "objectTemplate", "shadowCasting" and "receiveShadows", and, for instanced
 // schools, the mesh as a shape with its size and colours ("meshShape",
 // "meshSize", "color", "secondaryColor") and the material's "shader" (the
-// instanced fish shader by default). Code may also hand over a mesh and a
-// material of its own; EnsureAssets builds only what is missing.
+// instanced fish shader by default). The fish shape is built as the light
+// InstancedFishMesh, the other shapes as the engine draws them. Code may also
+// hand over a mesh and a material of its own; EnsureAssets builds only what
+// is missing.
 #include <memory>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
 #include "platform/serialize/Fields.h"
+#include "school/InstancedFishMesh.h"
 #include "school/ShadowCastingMode.h"
 
 namespace game {
@@ -34,6 +37,10 @@ struct FlockGfxProfile {
     eng::Rgba color{0.35f, 0.55f, 0.85f, 1};
     eng::Rgba secondaryColor{0.85f, 0.9f, 0.95f, 1};
     std::string shader = "fish_instanced";
+    // Set by EnsureAssets when it built the closed fish mesh: the school's
+    // material then leaves the mesh's faces turned from the sun out of the
+    // shadow map.
+    bool closedMesh = false;
 
     static void DeclareFields(eng::Fields<FlockGfxProfile>& f) {
         f.Field("objectTemplate", &FlockGfxProfile::objectTemplate)
@@ -50,7 +57,10 @@ struct FlockGfxProfile {
     // gave none. The material's shader is resolved at the first draw (it
     // needs the renderer).
     void EnsureAssets() {
-        if (!mesh) {
+        if (!mesh && meshShape == eng::MeshShape::fish) {
+            mesh = std::make_shared<eng::Mesh>(InstancedFishMesh::Build(meshSize.z, color, secondaryColor));
+            closedMesh = true;
+        } else if (!mesh) {
             mesh = std::make_shared<eng::Mesh>(
                 eng::BuildShapeMesh(meshShape, meshSize, color, secondaryColor, secondaryColor, 8));
             mesh->WeldVertices();

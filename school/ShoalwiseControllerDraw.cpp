@@ -24,6 +24,7 @@ void ShoalwiseController::PrepareInstancedDraw(eng::RenderSystem* render) {
         _fishInstancedMaterial = std::make_shared<eng::Material>(*gfxProfile->material);
         _fishInstancedMaterial->castShadows = gfxProfile->shadowCasting != ShadowCastingMode::Off;
         _fishInstancedMaterial->receiveShadows = gfxProfile->receiveShadows;
+        _fishInstancedMaterial->cullShadowBackFaces = gfxProfile->closedMesh;
     }
     if (!drawSubscribed_ && render) {
         render->onDraw.Add(this, [this](eng::Renderer& r) { DrawInstanced(r); });

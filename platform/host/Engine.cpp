@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "platform/audio/AudioManager.h"
@@ -107,6 +108,19 @@ Engine::~Engine() { Stop(); }
 
 bool Engine::Start() {
     if (!options_.log.empty() && !Log::ToFile(options_.log)) Log::Warning("cannot write the log file " + options_.log);
+    // The input script is part of the command line: read it before anything
+    // opens (the save among them), so a bad one touches nothing.
+    InputScript script;
+    if (!options_.inputScript.empty()) {
+        try {
+            script.Load(options_.inputScript);
+        } catch (const InputScriptError& e) {
+            error_ = e.what();
+            startExitCode_ = 2;
+            Log::Error(error_);
+            return false;
+        }
+    }
     if (!options_.content.empty()) SceneManager::SetContentDir(options_.content);
     Application::SetHeadless(options_.headless);
     Application::ClearQuitRequest();
@@ -118,22 +132,28 @@ bool Engine::Start() {
     std::string store = options_.store.empty() ? DefaultStorePath() : options_.store;
     std::error_code ec;
     if (auto dir = std::filesystem::path(store).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ec);
-    // The store logs what it found (and any repair) itself.
-    (void)SettingsStore::Open(store);
+    // The store opens (checks the file, takes the backup) while the graphics
+    // and the audio device start: none needs the others, and the store and
+    // the graphics each take tens of milliseconds. Nothing reads the store
+    // before the world exists. The store logs what it found (and any repair)
+    // itself.
+    auto opened = std::async(std::launch::async, [store] { (void)SettingsStore::Open(store); });
 
     StartGraphics();
     Application::SetHeadless(options_.headless);
     AudioManager::Init(options_.headless);
+    opened.wait();
 
     world_ = std::make_unique<World>();
     world_->GetSystem<StoreCommitSystem>();
     world_->GetSystem<AudioUpdateSystem>();
     if (renderer_) world_->GetSystem<RenderSystem>().Attach(renderer_.get(), target_.get());
     try {
-        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().Load(options_.inputScript);
+        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().SetCommands(script.commands());
         SceneManager::LoadSceneNow(*world_, options_.scene);
     } catch (const std::exception& e) {
         error_ = e.what();
+        startExitCode_ = 1;
         Log::Error(error_);
         return false;
     }

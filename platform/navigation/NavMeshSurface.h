@@ -42,13 +42,13 @@ public:
     float cellHeight = 0.2f;
 
     static void DeclareFields(Fields<NavMeshSurface>& f) {
-        f.Field("size", &NavMeshSurface::size)
+        f.Field("size", &NavMeshSurface::size).Range(0, 4000)
             .Field("obstacleLayer", &NavMeshSurface::obstacleLayer)
             .Field("agentRadius", &NavMeshSurface::agentRadius)
             .Field("agentHeight", &NavMeshSurface::agentHeight)
             .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
-            .Field("cellSize", &NavMeshSurface::cellSize)
-            .Field("cellHeight", &NavMeshSurface::cellHeight);
+            .Field("cellSize", &NavMeshSurface::cellSize).Range(0.01, 100)
+            .Field("cellHeight", &NavMeshSurface::cellHeight).Range(0.01, 100);
     }
 
     // Builds the mesh now. On failure (nothing walkable left, a grid too

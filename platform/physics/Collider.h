@@ -55,7 +55,9 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class PhysicsBodies;
     friend class PhysicsWorld;
+    friend class TriggerContacts;
     PhysicsWorld* physics_ = nullptr;
     Rigidbody* body_ = nullptr;
     int slot_ = -1;        // index among the world's free-standing colliders

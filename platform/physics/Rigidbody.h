@@ -82,6 +82,7 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class PhysicsBodies;
     friend class PhysicsWorld;
     bool Dynamic() const;  // in the world and moved by physics
 

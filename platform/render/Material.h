@@ -32,6 +32,10 @@ public:
     int renderQueue = 0;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Closed meshes only (fins carrying both windings): the sun's depth map
+    // leaves out their faces turned away from the sun, which add nothing to
+    // it. Off, every face casts, so open shapes (planes, single fins) do too.
+    bool cullShadowBackFaces = false;
 
 private:
     std::shared_ptr<Shader> shader_;

@@ -18,7 +18,7 @@ void MeshRenderer::DeclareFields(Fields<MeshRenderer>& f) {
         .Field("color", &MeshRenderer::color)
         .Field("secondaryColor", &MeshRenderer::secondaryColor)
         .Field("tertiaryColor", &MeshRenderer::tertiaryColor)
-        .Field("segments", &MeshRenderer::segments)
+        .Field("segments", &MeshRenderer::segments).Range(1, 512)
         .Field("shader", &MeshRenderer::shader)
         .Field("tint", &MeshRenderer::tint)
         .Field("transparent", &MeshRenderer::transparent)

@@ -365,9 +365,16 @@ void Renderer::EndFrame() {
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
+        bool culling = false;
         for (uint32_t i : opaqueOrder_) {
             const Item& it = items_[i];
             if (!it.material->castShadows || !shadowFrustum_.Intersects(it.worldBounds)) continue;
+            const bool cull = it.material->cullShadowBackFaces;
+            if (cull != culling) {
+                if (cull) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+                culling = cull;
+            }
             DrawItem(it, true, currentProgram);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);

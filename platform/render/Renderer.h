@@ -3,7 +3,8 @@
 // DrawMeshInstancedIndirect / DrawScreenQuad calls (recorded, not drawn),
 // then EndFrame, which draws in this order:
 //   1. the sun's depth map from every shadow-casting opaque draw (culled to
-//      the shadow box);
+//      the shadow box; both faces, or only the sun-facing ones of a material
+//      with cullShadowBackFaces);
 //   2. the opaque pass (culled to the camera), sorted by queue then shader;
 //   3. the transparent pass, by queue, then back to front;
 //   4. screen quads in the order given, over everything.

@@ -1,11 +1,26 @@
 #include "platform/serialize/Fields.h"
 
+#include <cfloat>
 #include <cstdio>
+#include <stdexcept>
 
 namespace eng {
 
+namespace {
+// Whole numbers as such (a count reads "100000", not "1e+05").
+std::string NumberText(double v) {
+    char buf[64];
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+}  // namespace
+
 void FieldSet::LoadAll(void* owner, const Json& object, LoadContext& ctx) const {
     if (!object.is_object()) detail::WrongType(object, "an object of fields", ctx);
+    std::vector<double> numbers;
     for (auto it = object.begin(); it != object.end(); ++it) {
         const FieldInfo* f = Find(it.key());
         if (!f) {
@@ -13,7 +28,41 @@ void FieldSet::LoadAll(void* owner, const Json& object, LoadContext& ctx) const 
             ctx.Fail("unknown field");
         }
         f->load(owner, it.value(), ctx);
+        if (!f->ranged) continue;
+        numbers.clear();
+        f->numbers(owner, numbers);
+        for (double v : numbers)
+            if (!(v >= f->min && v <= f->max)) {  // a NaN fails too
+                ctx.path.push_back(f->name);
+                ctx.Fail("value " + NumberText(v) + " is outside the range " + NumberText(f->min) + ".." +
+                         NumberText(f->max));
+            }
     }
+}
+
+void FieldSet::FindEmptyRequired(const void* owner, FieldPath& path, std::vector<FieldPath>& out) const {
+    for (const FieldInfo& f : fields_) {
+        if (!f.findEmpty) continue;
+        path.push_back(f.name);
+        f.findEmpty(owner, f.required, path, out);
+        path.pop_back();
+    }
+}
+
+// Marks are part of a type's declaration: a mark on the wrong kind of field
+// is a programming error, reported when the type's fields are first built.
+void FieldSet::SetRange(double min, double max) {
+    if (fields_.empty() || !fields_.back().numbers || !(min <= max))
+        throw std::logic_error("Range() needs a number field before it and min <= max");
+    fields_.back().ranged = true;
+    fields_.back().min = min;
+    fields_.back().max = max;
+}
+
+void FieldSet::SetRequired() {
+    if (fields_.empty() || !fields_.back().requirable)
+        throw std::logic_error("Required() needs a reference or record field before it");
+    fields_.back().required = true;
 }
 
 Json FieldSet::SaveAll(const void* owner, const SaveContext& ctx) const {
@@ -46,9 +95,15 @@ void WrongType(const Json& value, const char* expected, LoadContext& ctx) {
     ctx.Fail(std::string("expected ") + expected + ", found " + JsonTypeName(value));
 }
 
-// JSON has no NaN or infinities; they are written as strings.
+// JSON has no NaN or infinities; they are written as strings. A number past
+// the float range is an error rather than an infinity (the conversion itself
+// would be undefined).
 float ReadFloat(const Json& value, LoadContext& ctx) {
-    if (value.is_number()) return value.get<float>();
+    if (value.is_number()) {
+        double d = value.get<double>();
+        if (!(std::fabs(d) <= FLT_MAX)) ctx.Fail("number " + NumberText(d) + " is beyond the range of a float");
+        return static_cast<float>(d);
+    }
     if (value.is_string()) {
         const std::string& s = value.get_ref<const std::string&>();
         if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();

@@ -10,6 +10,20 @@
 // loads the field from JSON, saves it, and copies it when a template is
 // instantiated (references into the template are remapped to the copy).
 //
+// Two marks may follow a field and apply to it:
+//
+//     f.Field("segments", &MeshRenderer::segments).Range(3, 256)
+//      .Field("cameraBrain", &GameController::cameraBrain).Required();
+//
+// Range(min, max) bounds a number (each component of a vector): a file with
+// a value outside it (or a NaN) is rejected naming the place, so a count or
+// size that allocates stays within what a phone can hold. Required() marks a
+// reference the game relies on: a file that leaves it empty still loads (the
+// code skips what needs it), and the load warns once naming the place. On a
+// list it applies to each entry; on a record (or a list of records) it checks
+// the record's own required references, so a record the code fills in at
+// run time is not checked where it is not marked.
+//
 // Supported member types: bool, integers, float, double, std::string,
 // enumerations (by member name when EnumInfo is specialised, else by number),
 // Vec2, Vec2i, Vec3, Quat, Rgba, Ref<GameObject>, Ref<SomeComponent>,
@@ -41,11 +55,27 @@ using Json = nlohmann::json;
 class GameObject;
 class Component;
 
+// A field path as LoadContext keeps it: names and "[i]" indexes.
+using FieldPath = std::vector<std::string>;
+
 struct FieldInfo {
     std::string name;
     std::function<void(void* owner, const Json& value, LoadContext& ctx)> load;
     std::function<Json(const void* owner, const SaveContext& ctx)> save;
     std::function<void(const void* from, void* to, const CopyContext& ctx)> copy;
+
+    // The numbers the field holds (one per component), for the range check;
+    // null for fields that are not numbers or vectors of numbers.
+    std::function<void(const void* owner, std::vector<double>& out)> numbers;
+    bool ranged = false;
+    double min = 0, max = 0;
+
+    bool requirable = false;  // a Ref, a record, or a list of them
+    bool required = false;
+    // Appends the path of every required reference left empty at or below
+    // this field (`path` holds the field's own path on entry); null for
+    // fields that cannot hold one.
+    std::function<void(const void* owner, bool required, FieldPath& path, std::vector<FieldPath>& out)> findEmpty;
 };
 
 // The type-erased list of a type's fields.
@@ -64,6 +94,12 @@ public:
     void LoadAll(void* owner, const Json& object, LoadContext& ctx) const;
     Json SaveAll(const void* owner, const SaveContext& ctx) const;
     void CopyAll(const void* from, void* to, const CopyContext& ctx) const;
+    // The paths (below `path`) of required references that are empty.
+    void FindEmptyRequired(const void* owner, FieldPath& path, std::vector<FieldPath>& out) const;
+
+    // Marks for the field added last (see Fields<T>::Range and Required).
+    void SetRange(double min, double max);
+    void SetRequired();
 
 private:
     std::vector<FieldInfo> fields_;
@@ -99,6 +135,68 @@ concept DeclaresFields = requires(Fields<T>& f) { T::DeclareFields(f); };
 template <class T>
 const FieldSet& FieldsOf();
 
+namespace detail {
+// The numbers of a value that a range bounds.
+template <class M>
+struct NumberParts {
+    static constexpr bool known = false;
+};
+template <class M>
+    requires(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>)
+struct NumberParts<M> {
+    static constexpr bool known = true;
+    static void Get(const M& v, std::vector<double>& out) { out.push_back(static_cast<double>(v)); }
+};
+template <>
+struct NumberParts<Vec2> {
+    static constexpr bool known = true;
+    static void Get(const Vec2& v, std::vector<double>& out) { out.insert(out.end(), {v.x, v.y}); }
+};
+template <>
+struct NumberParts<Vec2i> {
+    static constexpr bool known = true;
+    static void Get(const Vec2i& v, std::vector<double>& out) { out.insert(out.end(), {double(v.x), double(v.y)}); }
+};
+template <>
+struct NumberParts<Vec3> {
+    static constexpr bool known = true;
+    static void Get(const Vec3& v, std::vector<double>& out) { out.insert(out.end(), {v.x, v.y, v.z}); }
+};
+
+// Where a value may hold references: itself (Ref), its entries (lists) or
+// its own fields (records).
+template <class M>
+struct RefParts {
+    static constexpr bool mayHold = false;
+};
+template <class T>
+struct RefParts<Ref<T>> {
+    static constexpr bool mayHold = true;
+    static void Find(const Ref<T>& v, bool required, FieldPath& path, std::vector<FieldPath>& out) {
+        if (required && !v.get()) out.push_back(path);
+    }
+};
+template <class E>
+struct RefParts<std::vector<E>> {
+    static constexpr bool mayHold = RefParts<E>::mayHold;
+    static void Find(const std::vector<E>& v, bool required, FieldPath& path, std::vector<FieldPath>& out) {
+        for (size_t i = 0; i < v.size(); ++i) {
+            path.push_back("[" + std::to_string(i) + "]");
+            RefParts<E>::Find(v[i], required, path, out);
+            path.pop_back();
+        }
+    }
+};
+template <class R>
+    requires(DeclaresFields<R> && !std::is_base_of_v<Object, R>)
+struct RefParts<R> {
+    static constexpr bool mayHold = true;
+    static void Find(const R& v, bool required, FieldPath& path, std::vector<FieldPath>& out) {
+        if (required) FieldsOf<R>().FindEmptyRequired(&v, path, out);
+    }
+};
+}  // namespace detail
+
 template <class T>
 class Fields {
 public:
@@ -121,7 +219,29 @@ public:
         info.copy = [member](const void* from, void* to, const CopyContext& ctx) {
             FieldCodec<M>::Copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, ctx);
         };
+        if constexpr (detail::NumberParts<M>::known)
+            info.numbers = [member](const void* owner, std::vector<double>& out) {
+                detail::NumberParts<M>::Get(static_cast<const T*>(owner)->*member, out);
+            };
+        info.requirable = detail::RefParts<M>::mayHold;
+        if constexpr (detail::RefParts<M>::mayHold)
+            info.findEmpty = [member](const void* owner, bool required, FieldPath& path, std::vector<FieldPath>& out) {
+                detail::RefParts<M>::Find(static_cast<const T*>(owner)->*member, required, path, out);
+            };
         set_.Add(std::move(info));
+        return *this;
+    }
+
+    // The last field's values must lie in [min, max] (a number, or each
+    // component of a vector of numbers).
+    Fields& Range(double min, double max) {
+        set_.SetRange(min, max);
+        return *this;
+    }
+    // The last field (a reference, or a list of them) should be set; on a
+    // record, its own required references are checked.
+    Fields& Required() {
+        set_.SetRequired();
         return *this;
     }
 
@@ -198,6 +318,7 @@ struct FieldCodec<double> : ValueCopy<double> {
     static void Load(double& v, const Json& j, LoadContext& ctx) {
         if (!j.is_number()) detail::WrongType(j, "a number", ctx);
         v = j.get<double>();
+        if (!std::isfinite(v)) ctx.Fail("number beyond the range of a double");
     }
     static Json Save(double v, const SaveContext&) { return v; }
 };
@@ -230,7 +351,15 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : ValueCopy<E> {
             }
         }
         if (!j.is_number_integer()) detail::WrongType(j, EnumInfo<E>::known ? "a member name" : "a whole number", ctx);
-        v = static_cast<E>(j.get<long long>());
+        // A number that names no member (or does not fit the type) would be
+        // an enumeration value the code never handles.
+        U u{};
+        FieldCodec<U>::Load(u, j, ctx);
+        if constexpr (EnumInfo<E>::known) {
+            if (static_cast<long long>(u) < 0 || static_cast<size_t>(u) >= EnumInfo<E>::Names().size())
+                ctx.Fail("number " + std::to_string(static_cast<long long>(u)) + " names no member");
+        }
+        v = static_cast<E>(u);
     }
     static Json Save(E v, const SaveContext&) {
         if constexpr (EnumInfo<E>::known) {
@@ -253,7 +382,8 @@ struct FieldCodec<Vec2i> : ValueCopy<Vec2i> {
     static void Load(Vec2i& v, const Json& j, LoadContext& ctx) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
             detail::WrongType(j, "an array of 2 whole numbers", ctx);
-        v = {j[0].get<int>(), j[1].get<int>()};
+        FieldCodec<int>::Load(v.x, j[0], ctx);
+        FieldCodec<int>::Load(v.y, j[1], ctx);
     }
     static Json Save(Vec2i v, const SaveContext&) { return Json::array({v.x, v.y}); }
 };

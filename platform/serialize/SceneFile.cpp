@@ -5,17 +5,52 @@
 #include <set>
 #include <sstream>
 
+#include "platform/log/Log.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace eng {
 
+namespace {
+// Finds where the parser stopped: a number too large for a double is
+// reported without a position, so the text is read again to find it.
+struct ErrorPosition : Json::json_sax_t {
+    size_t position = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    // `at` counts the characters read, up to the end of the number: the
+    // position kept is that of its first character.
+    bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception&) override {
+        position = at >= token.size() ? at - token.size() + 1 : at;
+        return false;
+    }
+};
+}  // namespace
+
 Json ParseJson(const std::string& text, const std::string& file) {
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        size_t byte = 0;
+        if (auto* pe = dynamic_cast<const Json::parse_error*>(&e)) {
+            byte = pe->byte;
+        } else {
+            ErrorPosition where;
+            Json::sax_parse(text, &where);
+            byte = where.position;
+        }
         // nlohmann reports a byte offset; turn it into a line and column.
-        size_t offset = std::min<size_t>(e.byte, text.size());
+        size_t offset = std::min<size_t>(byte, text.size());
         size_t line = 1, column = 1;
         for (size_t i = 0; i + 1 < offset; ++i) {
             if (text[i] == '\n') {
@@ -26,7 +61,7 @@ Json ParseJson(const std::string& text, const std::string& file) {
             }
         }
         std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         throw SceneLoadError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON (" +
                              what + ")");
     }
@@ -52,6 +87,13 @@ struct Builder {
     std::map<std::string, GameObject*> objects;
     std::map<std::string, Component*> components;
     std::vector<GameObject*> made;
+    struct Built {
+        std::string objectId;
+        std::string type;
+        Component* component;
+        const ComponentType* t;
+    };
+    std::vector<Built> built;
     LoadContext ctx;
 
     Builder(World& w, const std::string& f) : world(w), file(f) { ctx.file = f; }
@@ -181,6 +223,7 @@ struct Builder {
                     Require(!objects.count(cid) && !components.count(cid), "the component id \"" + cid + "\" is used twice");
                 }
                 components[cid] = comp;
+                built.push_back({id, type, comp, t});
                 if (c.contains("fields")) t->fields->LoadAll(t->self(comp), c["fields"], ctx);
             }
         }
@@ -198,6 +241,25 @@ struct Builder {
             if (!o) throw SceneLoadError(ref.where + ": no object or component has the id \"" + ref.id + "\"");
             if (!ref.accept(o, c))
                 throw SceneLoadError(ref.where + ": \"" + ref.id + "\" is not " + ref.expected);
+        }
+    }
+
+    // The file loads without them (the code skips what needs them), but a
+    // designer should hear of each once.
+    void ReportEmptyRequired() {
+        std::vector<FieldPath> empty;
+        for (const Built& b : built) {
+            empty.clear();
+            FieldPath path;
+            b.t->fields->FindEmptyRequired(b.t->self(b.component), path, empty);
+            for (FieldPath& p : empty) {
+                LoadContext where;
+                where.file = file;
+                where.objectId = b.objectId;
+                where.component = b.type;
+                where.path = std::move(p);
+                Log::Warning(where.Where() + ": a required reference is empty");
+            }
         }
     }
 };
@@ -231,6 +293,7 @@ std::vector<GameObject*> BuildSceneObjects(World& world, const Json& doc, const 
         b.MakeComponents(objects);
         b.MakeComponents(templates);
         b.ResolveRefs();
+        b.ReportEmptyRequired();
     } catch (...) {
         world.DiscardUnstarted(b.made);
         world.EndCreationBatch();

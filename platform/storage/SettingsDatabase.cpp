@@ -2,283 +2,43 @@
 // open and written at commit, so a read never waits on the disk and a frame
 // that writes costs one short transaction at its end. Commit walks a list of
 // the entries changed since the last commit, which is why a failed commit can
-// simply leave the list as it is and try again next time.
-//
-// Opening is where saved progress is at risk, so it never writes over a file
-// it has not proven good: a file that is not a database, fails the integrity
-// check or has the wrong table is renamed aside (never deleted, never reused),
-// and the store comes back from `<path>.bak`. Errors that say nothing about
-// the file itself (locked, I/O, out of memory) leave it alone altogether. New
-// files (a fresh store, a restored backup, the backup itself) are written
-// under a temporary name and renamed into place, so a crash at any moment
-// leaves either the old file or the complete new one.
+// simply leave the list as it is and try again next time. What happens to the
+// files at open (the check, moving bad files aside, the backup) lives in
+// SettingsRecovery, SettingsFileCheck and SettingsFiles.
 #include "platform/storage/SettingsDatabase.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <ctime>
-#include <filesystem>
 #include <limits>
 
 #include "platform/log/Log.h"
+#include "platform/storage/SettingsFiles.h"
+#include "platform/storage/SettingsRecovery.h"
+#include "platform/storage/SettingsSql.h"
 
 namespace eng {
 
-namespace fs = std::filesystem;
+using settings_sql::Exec;
+using settings_sql::Quoted;
 
 static_assert(sizeof(int) == 4, "the store holds 32-bit ints");
 static_assert(sizeof(float) == 4, "the store holds 32-bit floats");
 
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN ('int','float')), "
-    "value NOT NULL)";
 constexpr const char* kUpsert =
     "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
-// Opening may wait a while for another program to finish with the file.
-// A commit may not: it runs at the end of a frame, and one that finds the
-// file locked simply tries again next frame.
-constexpr int kOpenBusyTimeoutMs = 250;
+// A commit may not wait for a lock: it runs at the end of a frame, and one
+// that finds the file locked simply tries again next frame.
 constexpr int kCommitBusyTimeoutMs = 10;
-
-std::string Quoted(const std::string& file) { return "'" + file + "'"; }
-
-bool Exists(const std::string& file) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(file, ec));
-}
-
-void RemoveIfPresent(const std::string& file) {
-    std::error_code ec;
-    fs::remove(file, ec);
-}
-
-// Makes a rename durable: without it a power cut can bring back the old name.
-void SyncDirectoryOf(const std::string& file) {
-    fs::path dir = fs::path(file).parent_path();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-void CloseQuietly(sqlite3*& db) {
-    if (db) sqlite3_close_v2(db);
-    db = nullptr;
-}
-
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    if (rc == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errstr(rc);
-    sqlite3_free(message);
-    return false;
-}
-
-struct Validation {
-    enum class State { Good, Bad, Unusable };
-    State state = State::Unusable;
-    sqlite3* db = nullptr;  // open when Good
-    std::string reason;
-};
-
-// Only these codes say the bytes of the file are wrong. Anything else (busy,
-// locked, I/O, permissions, memory) may pass, so the file must be kept as is.
-Validation::State Classify(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_FORMAT: return Validation::State::Bad;
-        default: return Validation::State::Unusable;
-    }
-}
-
-Validation Fault(Validation v, sqlite3* db, int rc) {
-    v.state = Classify(rc);
-    v.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    CloseQuietly(db);
-    return v;
-}
-
-Validation BadFile(sqlite3* db, std::string reason) {
-    CloseQuietly(db);
-    Validation v;
-    v.state = Validation::State::Bad;
-    v.reason = std::move(reason);
-    return v;
-}
-
-// Opens `file` and proves it is an intact settings store. The connection is
-// told not to checkpoint on close, so looking at a file that turns out to be
-// bad cannot change a byte of it.
-Validation Validate(const std::string& file, bool readOnly) {
-    Validation v;
-    sqlite3* db = nullptr;
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) return Fault(v, db, rc);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
-
-    sqlite3_stmt* s = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
-    if (rc != SQLITE_OK) return Fault(v, db, rc);
-    rc = sqlite3_step(s);
-    std::string verdict;
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(s, 0);
-        verdict = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fault(v, db, rc);
-    if (verdict != "ok") {
-        for (char& c : verdict)
-            if (c == '\n') c = ' ';
-        return BadFile(db, "integrity check: " + verdict);
-    }
-
-    // The table must be the one we write: `key` the only primary key (the
-    // upsert relies on it) and `value` without a type, since a typed column
-    // would convert what is stored (a REAL column turns -0.0 into 0).
-    rc = sqlite3_prepare_v2(db,
-                            "SELECT (SELECT type FROM sqlite_schema WHERE name = 'settings'), name, type, pk "
-                            "FROM pragma_table_info('settings')",
-                            -1, &s, nullptr);
-    if (rc != SQLITE_OK) return Fault(v, db, rc);
-    int columns = 0;
-    std::string problem;
-    std::string objectType;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        ++columns;
-        auto text = [&](int i) {
-            const unsigned char* t = sqlite3_column_text(s, i);
-            return std::string(t ? reinterpret_cast<const char*>(t) : "");
-        };
-        objectType = text(0);
-        std::string name = text(1), type = text(2);
-        int pk = sqlite3_column_int(s, 3);
-        bool fits = (name == "key" && pk == 1) || (name == "kind" && pk == 0) ||
-                    (name == "value" && pk == 0 && (type.empty() || sqlite3_stricmp(type.c_str(), "BLOB") == 0));
-        if (!fits && problem.empty()) problem = "unexpected column '" + name + "' " + type;
-    }
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) return Fault(v, db, rc);
-    if (columns == 0) return BadFile(db, "no 'settings' table");
-    if (objectType != "table") return BadFile(db, "'settings' is a " + objectType + ", not a table");
-    if (!problem.empty()) return BadFile(db, "wrong 'settings' table: " + problem);
-    if (columns != 3) return BadFile(db, "wrong 'settings' table: " + std::to_string(columns) + " columns");
-
-    v.state = Validation::State::Good;
-    v.db = db;
-    return v;
-}
-
-// A name beside `file` that no earlier moved-aside file (or its -wal) has.
-std::string AsideName(const std::string& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = file + ".corrupt-" + stamp;
-    std::string name = base;
-    for (int n = 2; Exists(name) || Exists(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
-    return name;
-}
-
-// Renames `file` and its -wal aside and drops the -shm, which only indexes
-// the wal. Returns the new name, or empty
-// with `error` set when the file itself could not be moved.
-std::string MoveAside(const std::string& file, std::string& error) {
-    std::string aside = AsideName(file);
-    std::error_code ec;
-    if (Exists(file)) {
-        fs::rename(file, aside, ec);
-        if (ec) {
-            error = ec.message();
-            return {};
-        }
-    }
-    // The wal goes with its database so the pair stays readable together. An
-    // empty one only records that the file was looked at. Whatever stays
-    // behind is removed: it must not be replayed into the next file of this
-    // name.
-    if (Exists(file + "-wal") && fs::file_size(file + "-wal", ec) > 0 && !ec) fs::rename(file + "-wal", aside + "-wal", ec);
-    RemoveIfPresent(file + "-wal");
-    RemoveIfPresent(file + "-shm");
-    SyncDirectoryOf(file);
-    return aside;
-}
-
-// Builds a database under a temporary name with `fill`, switches it to a
-// plain rollback journal (a backup taken of a WAL store would otherwise keep
-// the WAL flag and grow sidecar files) and renames it to `target`. Unless
-// `replace`, an existing `target` is never overwritten.
-template <class Fill>
-bool WriteAtomically(const std::string& target, bool replace, Fill fill, std::string& error) {
-    const std::string temp = target + ".partial";
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) RemoveIfPresent(temp + suffix);
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    bool ok = rc == SQLITE_OK;
-    if (!ok) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (ok) ok = fill(db, error);
-    if (ok) ok = Exec(db, "PRAGMA journal_mode=DELETE", error);
-    if (db) {
-        rc = sqlite3_close(db);
-        if (ok && rc != SQLITE_OK) {
-            ok = false;
-            error = sqlite3_errstr(rc);
-        }
-    }
-    if (ok && !replace && Exists(target)) {
-        ok = false;
-        error = Quoted(target) + " appeared meanwhile";
-    }
-    if (ok) {
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (ec) {
-            ok = false;
-            error = ec.message();
-        }
-    }
-    if (!ok) {
-        for (const char* suffix : {"", "-journal"}) RemoveIfPresent(temp + suffix);
-        return false;
-    }
-    SyncDirectoryOf(target);
-    return true;
-}
-
-bool CopyDatabase(sqlite3* source, sqlite3* dest, std::string& error) {
-    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
-    if (!backup) {
-        error = sqlite3_errmsg(dest);
-        return false;
-    }
-    int rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
-        error = sqlite3_errstr(rc);
-        return false;
-    }
-    return true;
-}
-
-bool CreateTable(sqlite3* db, std::string& error) { return Exec(db, kCreateTable, error); }
+// SQLite's default for checkpointing the -wal into the file.
+constexpr int kAutoCheckpointFrames = 1000;
 
 float FloatFromDouble(double d) {
     // Out-of-range seeds saturate instead of being undefined.
@@ -304,103 +64,62 @@ SettingsOpenResult SettingsDatabase::Open(const std::string& path) {
     return OpenFile(path);
 }
 
-SettingsOpenResult SettingsDatabase::OpenFile(const std::string& path) {
-    using Outcome = SettingsOpenResult::Outcome;
-    using State = Validation::State;
-    const std::string backup = path + ".bak";
-
-    auto unavailable = [&](const std::string& why) {
+SettingsRecovery::Target SettingsDatabase::RecoveryTarget() {
+    SettingsRecovery::Target target;
+    target.attach = [this](sqlite3* db, std::string& error) { return Attach(db, error); };
+    target.keyCount = [this] { return entries_.size(); };
+    target.detach = [this] {
         CloseConnection();
-        entries_.clear();
-        unavailable_ = "settings store " + Quoted(path) + " cannot be used: " + why +
-                       "; nothing will be saved this session";
-        Log::Error(unavailable_);
-        return SettingsOpenResult{Outcome::Unavailable, unavailable_};
+        DropFileValues();
     };
-    // Validates the file now at `path` and makes it the open store.
-    auto attachPath = [&](std::string& error) {
-        Validation v = Validate(path, false);
-        if (v.state != State::Good) {
-            error = v.reason;
-            return false;
-        }
-        return Attach(v.db, error);
-    };
+    return target;
+}
 
-    std::string error;
-    std::string trouble;  // what was wrong with the main file
-    const bool existed = Exists(path);
-    if (existed) {
-        Validation v = Validate(path, false);
-        if (v.state == State::Good) {
-            if (!Attach(v.db, error)) return unavailable(error);
-            MakeBackup();
-            std::string message = "settings store " + Quoted(path) + " opened (" + std::to_string(entries_.size()) + " keys)";
-            Log::Info(message);
-            return {Outcome::Opened, message};
-        }
-        if (v.state == State::Unusable) return unavailable(v.reason);
-        std::string aside = MoveAside(path, error);
-        if (aside.empty()) return unavailable("it is damaged (" + v.reason + ") and could not be moved aside: " + error);
-        trouble = Quoted(path) + " is damaged (" + v.reason + "); it was moved aside to " + Quoted(aside);
-    } else {
-        // A wal without its database would be replayed into the next file of
-        // that name.
-        std::error_code ec;
-        if (Exists(path + "-wal") && fs::file_size(path + "-wal", ec) > 0 && !ec) {
-            std::string aside = MoveAside(path, error);
-            Log::Warning("settings store " + Quoted(path) + " is missing but its -wal file was there; moved it aside to " +
-                         Quoted(aside + "-wal"));
-        }
-        RemoveIfPresent(path + "-wal");
-        RemoveIfPresent(path + "-shm");
+SettingsOpenResult SettingsDatabase::OpenFile(const std::string& path) {
+    SettingsRecovery::Result result = SettingsRecovery::Open(path, RecoveryTarget(), SettingsRecovery::Attempt::Start);
+    Log::Write(result.level, result.open.message);
+    if (result.open.outcome == SettingsOpenResult::Outcome::Unavailable) {
+        unavailable_ = result.open.message;
+        failing_ = unavailable_;
     }
+    return result.open;
+}
 
-    std::string backupTrouble;
-    if (Exists(backup)) {
-        Validation b = Validate(backup, true);
-        if (b.state == State::Good) {
-            bool restored = WriteAtomically(
-                path, false, [&](sqlite3* dest, std::string& err) { return CopyDatabase(b.db, dest, err); }, error);
-            CloseQuietly(b.db);
-            if (!restored || !attachPath(error))
-                return unavailable((trouble.empty() ? Quoted(path) + " is missing" : trouble) +
-                                   "; restoring the backup " + Quoted(backup) + " failed: " + error);
-            MakeBackup();
-            std::string message = "settings store " + (trouble.empty() ? Quoted(path) + " was missing" : trouble) +
-                                  "; restored from the backup " + Quoted(backup) + " (" +
-                                  std::to_string(entries_.size()) + " keys)";
-            if (existed)
-                Log::Error(message);
-            else
-                Log::Warning(message);
-            return {Outcome::Recovered, message};
-        }
-        if (b.state == State::Bad) {
-            std::string aside = MoveAside(backup, error);
-            backupTrouble = "the backup " + Quoted(backup) + " is damaged too (" + b.reason + ")" +
-                            (aside.empty() ? "" : "; it was moved aside to " + Quoted(aside));
-        } else {
-            // Starting empty now would have the next open back up the empty
-            // store over the one copy of the progress.
-            return unavailable((trouble.empty() ? Quoted(path) + " is missing" : trouble) + " and the backup " +
-                               Quoted(backup) + " cannot be read (" + b.reason + ")");
-        }
+// Whatever the session wrote meanwhile wins over the file: the game has been
+// running on those values.
+bool SettingsDatabase::Reopen() {
+    const size_t waiting = dirty_.size();
+    SettingsRecovery::Result result = SettingsRecovery::Open(path_, RecoveryTarget(), SettingsRecovery::Attempt::Retry);
+    if (result.open.outcome == SettingsOpenResult::Outcome::Unavailable) {
+        unavailable_ = result.open.message;
+        return false;
     }
+    Log::Write(result.level, result.open.message + "; the " + std::to_string(waiting) +
+                                 " values written while it could not be opened are saved now");
+    return true;
+}
 
-    if (!WriteAtomically(path, false, CreateTable, error) || !attachPath(error))
-        return unavailable((trouble.empty() ? "" : trouble + "; ") + "creating a new store failed: " + error);
-    MakeBackup();
-    if (!existed && backupTrouble.empty()) {
-        std::string message = "settings store " + Quoted(path) + " created";
-        Log::Info(message);
-        return {Outcome::Created, message};
+// A -wal left beside another save must be told from this save's own, so each
+// run of the -wal carries this save's id: SQLite starts the -wal over only at
+// the first write after a checkpoint, so the commit after attaching and the
+// one after each checkpoint rewrite the id. This replaces SQLite's own
+// automatic checkpoint, with the same threshold, so that the store knows
+// when one happened; stamping every commit would cost a page per commit.
+int SettingsDatabase::WalCommitted(void* self, sqlite3* db, const char* name, int frames) {
+    if (frames >= kAutoCheckpointFrames) {
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        static_cast<SettingsDatabase*>(self)->needStamp_ = true;
     }
-    std::string message = "settings store " + (trouble.empty() ? Quoted(path) + " was missing" : trouble) + "; " +
-                          (backupTrouble.empty() ? "there is no backup" : backupTrouble) +
-                          "; starting with an empty store";
-    Log::Error(message);
-    return {Outcome::StartedEmpty, message};
+    return SQLITE_OK;
+}
+
+void SettingsDatabase::DropFileValues() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.dirty)
+            ++it;
+        else
+            it = entries_.erase(it);
+    }
 }
 
 bool SettingsDatabase::Attach(sqlite3* db, std::string& error) {
@@ -416,12 +135,27 @@ bool SettingsDatabase::Attach(sqlite3* db, std::string& error) {
         sqlite3_stmt** slot;
         const char* sql;
     } statements[] = {{&begin_, "BEGIN IMMEDIATE"},
+                      {&stamp_, nullptr},
                       {&commit_, "COMMIT"},
                       {&rollback_, "ROLLBACK"},
                       {&upsert_, kUpsert},
                       {&delete_, kDelete}};
+    // A store without a save id (seeded with the shell, or older) gets one
+    // now; should writing it fail, the first commit writes it.
+    std::int32_t saveId = 0;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW)
+        saveId = sqlite3_column_int(read, 0);
+    sqlite3_finalize(read);
+    const std::string stamp = "PRAGMA user_version = " + std::to_string(saveId ? saveId : SettingsFiles::NewSaveId());
+    if (saveId == 0) {
+        std::string ignored;
+        (void)Exec(db_, stamp.c_str(), ignored);
+    }
     for (auto& s : statements) {
-        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK) {
+        const char* sql = s.sql ? s.sql : stamp.c_str();
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK) {
             error = sqlite3_errmsg(db_);
             CloseConnection();
             return false;
@@ -429,10 +163,12 @@ bool SettingsDatabase::Attach(sqlite3* db, std::string& error) {
     }
     if (!LoadRows(error)) {
         CloseConnection();
-        entries_.clear();
+        DropFileValues();
         return false;
     }
     sqlite3_busy_timeout(db_, kCommitBusyTimeoutMs);
+    sqlite3_wal_hook(db_, &SettingsDatabase::WalCommitted, this);
+    needStamp_ = true;
     unavailable_.clear();
     return true;
 }
@@ -476,26 +212,20 @@ bool SettingsDatabase::LoadRows(std::string& error) {
                 e.bits = std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
             }
         }
+        // A key written while the file could not be opened keeps that value.
+        if (entries_.contains(key)) continue;
         if (e.kind == Kind::Unreadable)
             Log::Warning("settings store " + Quoted(path_) + ": key '" + key + "' holds an unreadable " +
                          std::string(kind) + " value; it reads as the default until written");
-        entries_.insert_or_assign(std::move(key), e);
+        entries_.emplace(std::move(key), e);
     }
     if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
     sqlite3_finalize(s);
     return rc == SQLITE_DONE;
 }
 
-void SettingsDatabase::MakeBackup() {
-    std::string error;
-    const std::string backup = path_ + ".bak";
-    bool ok = WriteAtomically(
-        backup, true, [&](sqlite3* dest, std::string& err) { return CopyDatabase(db_, dest, err); }, error);
-    if (!ok) Log::Warning("settings store " + Quoted(path_) + ": could not write the backup " + Quoted(backup) + ": " + error);
-}
-
 void SettingsDatabase::CloseConnection() {
-    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &delete_}) {
+    for (sqlite3_stmt** s : {&begin_, &stamp_, &commit_, &rollback_, &upsert_, &delete_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -596,7 +326,7 @@ SettingsCommitStatus SettingsDatabase::Commit() {
         dirty_.clear();
         return status;
     }
-    if (!db_) {
+    if (!db_ && !Reopen()) {
         status.ok = false;
         status.message = unavailable_;
         if (failing_ != unavailable_) {
@@ -619,6 +349,10 @@ SettingsCommitStatus SettingsDatabase::Commit() {
         return false;
     };
     if (!step(begin_, "begin", status)) return status;
+    // Rewriting the save id puts the header page, which holds it, into the
+    // -wal; see WalCommitted for when that is needed.
+    const bool stamping = needStamp_;
+    if (stamping && !step(stamp_, "write", status)) return status;
     for (Map::value_type* p : dirty_) {
         const std::string& key = p->first;
         const Entry& e = p->second;
@@ -642,6 +376,7 @@ SettingsCommitStatus SettingsDatabase::Commit() {
         if (!step(s, "write", status)) return status;
     }
     if (!step(commit_, "commit", status)) return status;
+    if (stamping) needStamp_ = false;
 
     for (Map::value_type* p : dirty_) p->second.dirty = false;
     for (Map::value_type* p : dirty_)

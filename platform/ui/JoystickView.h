@@ -16,7 +16,7 @@ public:
     Ref<RectTransform> knob;
 
     static void DeclareFields(Fields<JoystickView>& f) {
-        f.Field("joystick", &JoystickView::joystick).Field("ring", &JoystickView::ring).Field("knob", &JoystickView::knob);
+        f.Field("joystick", &JoystickView::joystick).Required().Field("ring", &JoystickView::ring).Required().Field("knob", &JoystickView::knob).Required();
     }
 
 protected:

@@ -2,8 +2,12 @@
 
 #include "TestWorld.h"
 #include "core/Definations.h"
+#include "core/GameController.h"
 #include "core/SoundsContoller.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneLoaderSystem.h"
 #include "platform/serialize/SceneFile.h"
+#include "platform/storage/SettingsStore.h"
 #include "presentation/UITween2.h"
 
 namespace {
@@ -65,4 +69,88 @@ TEST(DesignerFields, SceneFilesFillTheRecordsAndLeaveTheirDefaults) {
     EXPECT_FALSE(panel->alphaCanvas.exit.active) << "records start all false and 0";
     EXPECT_EQ(panel->moveRect.exit.endValue, (eng::Vec2{0, 120}));
     EXPECT_FALSE(panel->visible);
+}
+
+namespace {
+
+eng::Json MainScene() { return eng::ReadJsonFile(FISHING_CONTENT_DIR "/scenes/Main.json"); }
+
+// The first component of `type` on the object `id` of a scene document.
+eng::Json& FieldsOf(eng::Json& doc, const std::string& id, const std::string& type) {
+    for (auto& o : doc["objects"])
+        if (o["id"] == id)
+            for (auto& c : o["components"])
+                if (c["type"] == type) return c["fields"];
+    throw std::runtime_error("no " + type + " on " + id);
+}
+
+}  // namespace
+
+// The shipped scene sets every reference the game relies on; one left out
+// is named once, and the game still starts without it.
+TEST(DesignerFields, MainWithAnEmptyRequiredReferenceRunsAndNamesItOnce) {
+    eng::ScopedLogCapture log;
+    eng::SettingsStore::UseInMemory();
+    {
+        eng::World world;
+        world.GetSystem<eng::SceneLoaderSystem>().SwitchNow("Main", MainScene(), "Main.json");
+        for (const auto& e : log.Entries())
+            EXPECT_EQ(e.text.find("required reference"), std::string::npos) << "the shipped scene leaves it out: " << e.text;
+    }
+    eng::Json doc = MainScene();
+    FieldsOf(doc, "Game", "GameController").erase("cameraBrain");
+    eng::World world;
+    eng::ScopedLogCapture cut;
+    world.GetSystem<eng::SceneLoaderSystem>().SwitchNow("Main", doc, "Main.json");
+    for (int i = 0; i < 10; ++i) world.Frame(0.02f);
+
+    size_t named = 0;
+    for (const auto& e : cut.Entries())
+        if (e.text.find("Main.json: object 'Game', component 'GameController', field 'cameraBrain': "
+                        "a required reference is empty") != std::string::npos)
+            ++named;
+    EXPECT_EQ(named, 1u);
+    ASSERT_TRUE(game::GameController::Instance);
+    EXPECT_TRUE(game::GameController::Instance->inited) << "start-up ran to the end";
+}
+
+// Counts and sizes that allocate are bounded where the file is read: each of
+// these would take the memory or the time of a phone (or overflow an int).
+TEST(DesignerFields, AllocatingCountsPastTheirRangeAreRejectedNamingThePlace) {
+    struct Case {
+        const char* id;
+        const char* type;
+        const char* field;
+        eng::Json value;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"Sea", "MeshRenderer", "segments", 20000, "object 'Sea', component 'MeshRenderer', field 'segments'"},
+        {"Sea", "MeshRenderer", "segments", 2147483647, "field 'segments': value 2147483647 is outside the range 1..512"},
+        {"OpenSeaSchool", "ShoalwiseController", "fishesCount", 100000,
+         "object 'OpenSeaSchool', component 'ShoalwiseController', field 'fishesCount': value 100000 is outside"},
+        {"OpenSeaSchool", "ShoalwiseController", "targetPointsAmount", eng::Json::array({2, 100000000}),
+         "field 'targetPointsAmount': value 100000000 is outside the range 0..1000"},
+        {"Catalogue", "Definations", "fishes", eng::Json::array({{{"name", "Sardine"}, {"count", 100000}}}),
+         "object 'Catalogue', component 'Definations', field 'fishes[0].count': value 100000 is outside"},
+        {"Game", "NavMeshSurface", "size", eng::Json::array({1e6, 150}), "field 'size': value 1000000 is outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "." + c.field);
+        eng::Json doc = MainScene();
+        FieldsOf(doc, c.id, c.type)[c.field] = c.value;
+        eng::ScopedLogCapture quiet;
+        eng::SettingsStore::UseInMemory();
+        eng::World world;
+        try {
+            world.GetSystem<eng::SceneLoaderSystem>().SwitchNow("Main", doc, "Main.json");
+            ADD_FAILURE() << "accepted";
+            continue;
+        } catch (const eng::SceneLoadError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("Main.json: "), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+        }
+        EXPECT_EQ(world.FindObjectsOfType<game::GameController>().size(), 0u) << "nothing of the file is left";
+    }
 }

@@ -48,6 +48,41 @@ public:
     }
 };
 
+struct Knot {
+    Ref<GameObject> to;
+    template <class F>
+    static void DeclareFields(F& f) {
+        f.Field("to", &Knot::to).Required();
+    }
+};
+
+// Marked fields: required references (plain, in records, in lists) and ranges.
+class Rigging : public Component {
+    ENG_COMPONENT(Rigging)
+public:
+    Ref<GameObject> mast;
+    Ref<GameObject> flag;  // optional
+    std::vector<Knot> knots;
+    Knot spare;  // filled in by code: not checked
+    std::vector<Ref<GameObject>> lines;
+    int sails = 1;
+    Vec2 reach{};
+    static void DeclareFields(Fields<Rigging>& f) {
+        f.Field("mast", &Rigging::mast)
+            .Required()
+            .Field("flag", &Rigging::flag)
+            .Field("knots", &Rigging::knots)
+            .Required()
+            .Field("spare", &Rigging::spare)
+            .Field("lines", &Rigging::lines)
+            .Required()
+            .Field("sails", &Rigging::sails)
+            .Range(1, 8)
+            .Field("reach", &Rigging::reach)
+            .Range(-5, 5);
+    }
+};
+
 }  // namespace
 
 ENG_ENUM_NAMES(Mood, "calm", "angry")
@@ -73,7 +108,10 @@ const char* kScene = R"({
 // registers.
 class SceneFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ComponentRegistry::Get<Holder>(); }
+    void SetUp() override {
+        ComponentRegistry::Get<Holder>();
+        ComponentRegistry::Get<Rigging>();
+    }
 };
 
 TEST_F(SceneFileTest, LoadsFieldsReferencesAndTemplates) {
@@ -152,6 +190,22 @@ TEST_F(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
         {R"({"objects": [{"id": "a"}, {"id": "a"}]})", "object 'a': the id is used twice"},
         {R"({"objects": [{"name": "x"}]})", "missing \"id\""},
         {R"({"things": []})", "unknown key \"things\""},
+        // Numbers past what the field (or the machine) can hold.
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"speed": 1e400}}]}]})",
+         "bad.json:1:80: malformed JSON (number overflow parsing '1e400')"},
+        {R"({"objects": [{"id": "a", "position": [0, -1e400, 0]}]})", "bad.json:1:42: malformed JSON"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"speed": 1e39}}]}]})",
+         "field 'speed': number 1e+39 is beyond the range of a float"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"mood": 7}}]}]})",
+         "field 'mood': number 7 names no member"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"sails": 0}}]}]})",
+         "object 'a', component 'Rigging', field 'sails': value 0 is outside the range 1..8"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"sails": 2147483647}}]}]})",
+         "field 'sails': value 2147483647 is outside the range 1..8"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"reach": [0, 5.5]}}]}]})",
+         "field 'reach': value 5.5 is outside the range -5..5"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"reach": ["NaN", 0]}}]}]})",
+         "field 'reach': value nan is outside the range -5..5"},
     };
     for (const Case& c : cases) {
         HookLog().clear();
@@ -170,6 +224,45 @@ TEST_F(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
         ASSERT_EQ(t.world().objects().size(), 1u) << c.text;
         EXPECT_EQ(t.world().objects()[0].get(), keep);
     }
+}
+
+TEST_F(SceneFileTest, RangeEndsAreAccepted) {
+    TestWorld t;
+    BuildSceneObjects(t.world(), ParseJson(R"({"objects": [
+        {"id": "low", "components": [{"type": "Rigging", "fields": {"sails": 1, "reach": [-5, -5]}}]},
+        {"id": "high", "components": [{"type": "Rigging", "fields": {"sails": 8, "reach": [5, 5]}}]}]})",
+                                           "ends.json"),
+                      "ends.json");
+    EXPECT_EQ(t.world().Find("high")->GetComponent<Rigging>()->sails, 8);
+}
+
+// A required reference left empty is a warning, not an error: the scene
+// loads and runs, and each empty one is named once.
+TEST_F(SceneFileTest, EmptyRequiredReferencesAreReportedOnceAndTheSceneRuns) {
+    HookLog().clear();
+    ScopedLogCapture log;
+    TestWorld t;
+    BuildSceneObjects(t.world(), ParseJson(R"({"objects": [
+        {"id": "deck"},
+        {"id": "boat", "components": [
+          {"type": "Recorder", "fields": {"label": "boat"}},
+          {"type": "Rigging", "fields": {"knots": [{"to": "deck"}, {}], "lines": ["deck", null], "spare": {}}}]},
+        {"id": "raft", "components": [
+          {"type": "Rigging", "fields": {"mast": "deck", "knots": [{"to": "deck"}], "lines": ["deck"]}}]}]})",
+                                           "rig.json"),
+                      "rig.json");
+    t.Step(0.02f, 10);
+
+    std::vector<std::string> warnings;
+    for (const auto& e : log.Entries())
+        if (e.level == LogLevel::Warning) warnings.push_back(e.text);
+    const std::string at = "rig.json: object 'boat', component 'Rigging', field ";
+    EXPECT_EQ(warnings, (std::vector<std::string>{at + "'mast': a required reference is empty",
+                                                  at + "'knots[1].to': a required reference is empty",
+                                                  at + "'lines[1]': a required reference is empty"}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(HooksOf("boat").front(), "create");
+    EXPECT_GE(HooksOf("boat").size(), 3u) << "the scene runs";
 }
 
 class SceneManagerTest : public ::testing::Test {
