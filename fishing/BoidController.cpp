@@ -24,7 +24,7 @@ void BoidController::DeclareFields(Fields<BoidController>& f) {
         .Field("radius", &BoidController::radius)
         .Field("fieldColor", &BoidController::fieldColor)
         .Field("fish", &BoidController::fish)
-        .Field("maxFishCount", &BoidController::maxFishCount)
+        .Field("maxFishCount", &BoidController::maxFishCount).Range(0, 1000)
         .Field("fishes", &BoidController::fishes);
 }
 

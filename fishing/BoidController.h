@@ -39,7 +39,7 @@ public:
     float radius = 0;        // of the horizontal disc the fish move in
     eng::Rgba fieldColor{};  // the disc's colour in editor drawings
     Fish fish;               // the type: `name` and `fishTemplate`
-    int maxFishCount = 0;
+    int maxFishCount = 0;  // at most 1000 in a scene file
     std::vector<eng::Ref<FishController>> fishes;  // the live fish
 
     static void DeclareFields(eng::Fields<BoidController>& f);
