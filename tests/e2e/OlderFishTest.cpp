@@ -33,7 +33,7 @@ using testsupport::ProcessRun;
 using testsupport::SaveFile;
 
 ProcessRun Trip(const SaveFile& save) {
-    return testsupport::RunFishing("--headless --dt 0.02 --seed 1 --frames 1000 --input-script " FISHING_CONTENT_DIR
+    return testsupport::RunFishing("--headless --dt 0.02 --seed 1 --scene Main --frames 1000 --input-script " FISHING_CONTENT_DIR
                                    "/scripts/older.txt --store " +
                                    save.path());
 }
