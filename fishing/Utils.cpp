@@ -1,6 +1,9 @@
 #include "fishing/Utils.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 
 namespace game {
 
@@ -25,6 +28,21 @@ Vec3 Utils::GetBezierPosition(Vec3 startPos, Vec3 endPos, Vec3 direction, float 
     Vec3 p;
     for (int k = 0; k < 3; ++k) p[k] = a * startPos[k] + b * near[k] + c * far[k] + d * endPos[k];
     return p;
+}
+
+std::string Utils::uniqID() {
+    // From the system's entropy, not the game's seeded generator: two
+    // designers (or two runs with one seed) must never get the same id.
+    std::random_device device;
+    std::string id;
+    id.reserve(32);
+    for (int word = 0; word < 4; ++word) {
+        const uint32_t bits = device();
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08x", bits);
+        id += hex;
+    }
+    return id;
 }
 
 }  // namespace game

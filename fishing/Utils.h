@@ -1,5 +1,7 @@
 #pragma once
-// Small helpers shared by the fishing ranges and the fish.
+// Small helpers shared by the fishing ranges, the fish and level design.
+#include <string>
+
 #include "platform/math/Vec3.h"
 
 namespace game {
@@ -17,6 +19,10 @@ public:
     // the same points: the cubes are powers (each rounded once to float),
     // not chains of float products.
     static eng::Vec3 GetBezierPosition(eng::Vec3 startPos, eng::Vec3 endPos, eng::Vec3 direction, float t);
+
+    // A new random 128-bit id as 32 lowercase hex digits, for the ids of
+    // islands while designing. Play never calls it.
+    static std::string uniqID();
 };
 
 }  // namespace game

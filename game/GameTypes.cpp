@@ -15,8 +15,15 @@
 #include "core/GameController.h"
 #include "core/SoundsContoller.h"
 #include "core/UIController.h"
+#include "economy/ChangeShipController.h"
 #include "economy/CoinsAnimation.h"
+#include "economy/IslandController.h"
+#include "economy/IslandOpener.h"
+#include "economy/ShopContainerUI.h"
+#include "economy/ShopController.h"
+#include "economy/ShopItemUI.h"
 #include "economy/TutorialController.h"
+#include "economy/UniqueId.h"
 #include "economy/UpgradeItemController.h"
 #include "fishing/BoidContoller2.h"
 #include "fishing/BoidController.h"
@@ -63,6 +70,10 @@ void RegisterGameTypes() {
         {"ShipController", -90},
         {"FishingRange2", -80},
         {"DockController", -70},
+        // Islands and gates restore their lock before the docks hear the
+        // first mode change.
+        {"IslandController", -60},
+        {"IslandOpener", -60},
         {"GameController", 0},
         {"FishingRange", 10},
     });
@@ -75,7 +86,8 @@ void RegisterGameTypes() {
     RegisterAll<BoidContoller2, FishController2, FishStates, FishingRange2, InventoryController, InventoryItemUI>();
     RegisterAll<BoidController, FishCathProgress, FishController, FishingRange>();
     // economy
-    RegisterAll<CoinsAnimation, TutorialController, UpgradeItemController>();
+    RegisterAll<ChangeShipController, CoinsAnimation, IslandController, IslandOpener, ShopContainerUI, ShopController,
+                ShopItemUI, TutorialController, UniqueId, UpgradeItemController>();
     // school
     RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
