@@ -41,11 +41,6 @@ public:
 
 Engine::Engine(RunnerOptions options) : options_(std::move(options)) {}
 
-void Engine::SetIdentity(std::string title, std::string iconFile) {
-    title_ = std::move(title);
-    iconFile_ = std::move(iconFile);
-}
-
 namespace {
 // A portrait phone at a size that fits a desktop screen.
 constexpr int kWidth = 540, kHeight = 960;
@@ -63,12 +58,14 @@ bool HasDisplay() {
 // renderer into an offscreen target. Without any GL context the game still
 // runs, undrawn.
 void Engine::StartGraphics() {
+    if (options_.noDraw) {
+        options_.headless = true;
+        return;
+    }
     if (!options_.headless && HasDisplay()) {
         window_ = std::make_unique<Window>();
-        GpuStatus opened = window_->Open(title_, kWidth, kHeight);
+        GpuStatus opened = window_->Open("Fishing", kWidth, kHeight);
         if (opened) {
-            if (!iconFile_.empty() && !window_->SetIcon(SceneManager::ContentDir() + "/" + iconFile_))
-                Log::Warning("no window icon: cannot read " + SceneManager::ContentDir() + "/" + iconFile_);
             window_->onBackground = [this](bool background) { OnBackground(background); };
             Vec2i size = window_->drawableSize();
             target_ = std::make_unique<RenderTarget>(RenderTarget::Window(size.x, size.y));
@@ -226,7 +223,7 @@ int Engine::Run() {
             return 1;
         }
     }
-    return 0;
+    return Application::exitCode();
 }
 
 void Engine::RequestScreenshot() {
