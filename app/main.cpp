@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     }
     game::RegisterGameTypes();
     eng::Engine engine(parsed.options);
+    engine.SetIdentity("Fishing Island", "sprites/app_icon.png");
     if (!engine.Start()) return engine.startExitCode();
     if (parsed.options.autoplay) engine.world().GetSystem<game::Autopilot>();
     int code = engine.Run();
