@@ -30,6 +30,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "presentation/UITween2.h"
 #include "school/FlockPredator.h"
+#include "school/FlockSleep.h"
 #include "school/ShoalwiseController.h"
 #include "school/ThreadManager.h"
 
@@ -62,7 +63,7 @@ void RegisterGameTypes() {
     // economy
     RegisterAll<CoinsAnimation, TutorialController, UpgradeItemController>();
     // school
-    RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
+    RegisterAll<FlockPredator, FlockSleep, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
     RegisterAll<UITween2>();
 }
