@@ -33,6 +33,11 @@
 #include "school/FlockSleep.h"
 #include "school/ShoalwiseController.h"
 #include "school/ThreadManager.h"
+#include "shell/AdsManager.h"
+#include "shell/MenuController.h"
+#include "shell/QuitDemo.h"
+#include "shell/SDKInitter.h"
+#include "shell/SceneLoad.h"
 
 namespace game {
 
@@ -66,6 +71,8 @@ void RegisterGameTypes() {
     RegisterAll<FlockPredator, FlockSleep, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
     RegisterAll<UITween2>();
+    // shell
+    RegisterAll<AdsManager, MenuController, QuitDemo, SDKInitter, SceneLoad>();
 }
 
 }  // namespace game

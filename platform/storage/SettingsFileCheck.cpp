@@ -87,7 +87,7 @@ std::int32_t HeaderInt(const std::string& header, size_t offset) {
 // that turns out to be bad cannot change a byte of it.
 SettingsFileCheck SettingsFileCheck::Run(const std::string& file, bool readOnly, int busyTimeoutMs) {
     SettingsFileCheck v;
-    auto Fault = [&file](SettingsFileCheck v, sqlite3* db, int rc) { return FaultOf(std::move(v), db, rc, file); };
+    auto Fault = [&file](SettingsFileCheck check, sqlite3* db, int rc) { return FaultOf(std::move(check), db, rc, file); };
     const std::string header = RawHeader(file);
     sqlite3* db = nullptr;
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
