@@ -38,6 +38,7 @@
 // Other types plug in by specialising FieldCodec<T>.
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <cmath>
 #include <concepts>
 #include <functional>
@@ -340,6 +341,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void Load(T& v, const Json& j, LoadContext& ctx) {
         if (!j.is_number_integer()) detail::WrongType(j, "a whole number", ctx);
         if constexpr (std::is_signed_v<T>) {
+            // Past the long long range JSON holds it unsigned: read as
+            // long long it would wrap into a negative.
+            if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+                ctx.Fail("number " + std::to_string(j.get<unsigned long long>()) + " out of range");
             auto x = j.get<long long>();
             if (x < std::numeric_limits<T>::min() || x > std::numeric_limits<T>::max())
                 ctx.Fail("number " + std::to_string(x) + " out of range");
