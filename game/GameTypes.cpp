@@ -13,8 +13,15 @@
 #include "core/GameController.h"
 #include "core/SoundsContoller.h"
 #include "core/UIController.h"
+#include "economy/ChangeShipController.h"
 #include "economy/CoinsAnimation.h"
+#include "economy/IslandController.h"
+#include "economy/IslandOpener.h"
+#include "economy/ShopContainerUI.h"
+#include "economy/ShopController.h"
+#include "economy/ShopItemUI.h"
 #include "economy/TutorialController.h"
+#include "economy/UniqueId.h"
 #include "economy/UpgradeItemController.h"
 #include "fishing/BoidContoller2.h"
 #include "fishing/FishController2.h"
@@ -56,6 +63,10 @@ void RegisterGameTypes() {
         {"ShipController", -90},
         {"FishingRange2", -80},
         {"DockController", -70},
+        // Islands and gates restore their lock before the docks hear the
+        // first mode change.
+        {"IslandController", -60},
+        {"IslandOpener", -60},
         {"GameController", 0},
     });
 
@@ -66,7 +77,8 @@ void RegisterGameTypes() {
     // fishing
     RegisterAll<BoidContoller2, FishController2, FishStates, FishingRange2, InventoryController, InventoryItemUI>();
     // economy
-    RegisterAll<CoinsAnimation, TutorialController, UpgradeItemController>();
+    RegisterAll<ChangeShipController, CoinsAnimation, IslandController, IslandOpener, ShopContainerUI, ShopController,
+                ShopItemUI, TutorialController, UniqueId, UpgradeItemController>();
     // school
     RegisterAll<FlockPredator, FlockSleep, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation

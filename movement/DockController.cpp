@@ -4,6 +4,7 @@
 
 #include "core/GameController.h"
 #include "core/UIController.h"
+#include "economy/IslandController.h"
 #include "movement/CharacterController.h"
 #include "movement/ShipController.h"
 #include "presentation/UITween2.h"
@@ -33,6 +34,9 @@ void DockController::OnFirstFrame() {
     uIController = UIController::Instance;
 
     if (GameController* game = gameController.get()) game->onModeChange.Add(this, &DockController::OnModeChange);
+    islandController = GetComponent<IslandController>();
+    if (IslandController* island = islandController.get())
+        island->onUnlocked.Add(this, &DockController::OnModeChange);
 
     if (RemoteTrigger* t = checker.get()) {
         t->onTriggerStay.Add(this, &DockController::OnPresence);
@@ -89,7 +93,7 @@ void DockController::CallShip() {
 }
 
 bool DockController::IslandInPlay() const {
-    // Every dock stands on open ground until islands can be locked.
+    if (IslandController* island = islandController.get()) return island->unlocked;
     return true;
 }
 

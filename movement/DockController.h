@@ -30,6 +30,7 @@ class GameController;
 class CharacterController;
 class ShipController;
 class UIController;
+class IslandController;
 
 class DockController : public eng::Component {
     ENG_COMPONENT(DockController)
@@ -45,6 +46,7 @@ public:
     eng::Ref<RemoteTrigger> checker;
     eng::Ref<RemoteTrigger> shipTrigger;
     eng::Ref<RemoteTrigger> characterTrigger;
+    eng::Ref<IslandController> islandController;  // on our own object; may be empty
 
     static void DeclareFields(eng::Fields<DockController>& f);
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WorldSprite.h"
 #include "platform/ui/WorldText.h"
 
 namespace eng {
@@ -42,7 +43,7 @@ void RegisterEngineTypes() {
                 BoxCollider, CapsuleCollider, Rigidbody, SphereCollider,  //
                 MeshRenderer,                                   //
                 Button, Canvas, CanvasGroup, Image, JoystickView, LayoutGroup, Outline, RectTransform, Text,
-                WorldText>();
+                WorldSprite, WorldText>();
 }
 
 }  // namespace eng

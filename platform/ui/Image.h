@@ -30,7 +30,11 @@ public:
     // Fits the sprite's aspect ratio inside the rectangle, centred.
     bool preserveAspect = false;
 
-    static void DeclareFields(Fields<Image>& f) {
+    static void DeclareFields(Fields<Image>& f) { DeclareImageFields(f); }
+
+    // The image's fields, for Image and the types built on it.
+    template <class T>
+    static void DeclareImageFields(Fields<T>& f) {
         DeclareGraphicFields(f);
         f.Field("sprite", &Image::sprite)
             .Field("type", &Image::type)

@@ -20,6 +20,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBitmap.h"
+#include "platform/ui/WorldSprite.h"
 #include "platform/ui/WorldText.h"
 
 namespace eng {
@@ -128,6 +129,8 @@ void UiSystem::AddCanvas(Canvas* canvas) { AddUnique(canvases_, canvas); }
 void UiSystem::RemoveCanvas(Canvas* canvas) { RemoveItem(canvases_, canvas); }
 void UiSystem::AddWorldText(WorldText* label) { AddUnique(worldTexts_, label); }
 void UiSystem::RemoveWorldText(WorldText* label) { RemoveItem(worldTexts_, label); }
+void UiSystem::AddWorldSprite(WorldSprite* sprite) { AddUnique(worldSprites_, sprite); }
+void UiSystem::RemoveWorldSprite(WorldSprite* sprite) { RemoveItem(worldSprites_, sprite); }
 
 // ---- layout and hit testing ------------------------------------------------
 
@@ -167,7 +170,7 @@ void UiSystem::Visit(GameObject& object, const UiSpace& parent, float alpha, boo
     if (layout) layout->Arrange(space);
     for (const auto& c : object.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || g->IsDestroyed() || !g->enabled() || dynamic_cast<WorldText*>(g)) continue;
+        if (!g || g->IsDestroyed() || !g->enabled() || dynamic_cast<WorldText*>(g) || dynamic_cast<WorldSprite*>(g)) continue;
         elements_.push_back({g, space, alpha, blocks});
     }
     for (GameObject* child : object.transform().children()) {
@@ -276,15 +279,28 @@ void UiSystem::DrawWorldLabels() {
         if (!label->isActiveAndEnabled() || label->text.empty()) continue;
         std::optional<Vec3> s = Project(label->anchorPoint());
         if (!s || !(s->z > 0)) continue;
-        labels_.push_back({label, *s});
+        labels_.push_back({label, nullptr, *s});
+    }
+    std::erase_if(worldSprites_, [](const Ref<WorldSprite>& r) { return !r; });
+    for (const Ref<WorldSprite>& r : worldSprites_) {
+        WorldSprite* sprite = r.get();
+        if (!sprite->isActiveAndEnabled()) continue;
+        std::optional<Vec3> s = Project(sprite->anchorPoint());
+        if (!s || !(s->z > 0)) continue;
+        labels_.push_back({nullptr, sprite, *s});
     }
     // Farther labels first, so nearer ones cover them.
     std::stable_sort(labels_.begin(), labels_.end(),
                      [](const PlacedLabel& a, const PlacedLabel& b) { return a.screen.z > b.screen.z; });
     const Vec2i v = viewportSize();
     const float ppu = Canvas::ScaleFor({static_cast<float>(v.x), static_cast<float>(v.y)}, worldLabelReference, 0);
-    for (const PlacedLabel& pl : labels_)
-        pl.label->DrawProjected(drawList_, {pl.screen.x, pl.screen.y}, pl.screen.z, ppu, pl.label->color);
+    for (const PlacedLabel& pl : labels_) {
+        if (pl.label)
+            pl.label->DrawProjected(drawList_, {pl.screen.x, pl.screen.y}, pl.screen.z, ppu, pl.label->color);
+        else
+            pl.sprite->DrawProjected(drawList_, {pl.screen.x, pl.screen.y}, pl.screen.z, ppu,
+                                     static_cast<float>(v.y), pl.sprite->color);
+    }
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {

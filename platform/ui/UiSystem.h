@@ -49,6 +49,7 @@ class Graphic;
 class Renderer;
 class World;
 class WorldText;
+class WorldSprite;
 
 class UiSystem : public EngineSystem, public ScreenOverlay {
 public:
@@ -112,6 +113,8 @@ public:
     void RemoveCanvas(Canvas* canvas);
     void AddWorldText(WorldText* label);
     void RemoveWorldText(WorldText* label);
+    void AddWorldSprite(WorldSprite* sprite);
+    void RemoveWorldSprite(WorldSprite* sprite);
 
 private:
     struct Element {
@@ -125,7 +128,8 @@ private:
         Rgba tint;
     };
     struct PlacedLabel {
-        WorldText* label;
+        WorldText* label;    // one of the two
+        WorldSprite* sprite;
         Vec3 screen;  // pixels from the top left, depth
     };
     void Collect();
@@ -141,6 +145,7 @@ private:
     Renderer* renderer_ = nullptr;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<WorldText>> worldTexts_;
+    std::vector<Ref<WorldSprite>> worldSprites_;
     std::vector<Canvas*> sortedCanvases_;
     std::vector<Element> elements_;
     std::vector<Tint> tints_;
