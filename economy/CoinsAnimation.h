@@ -41,8 +41,8 @@ public:
             .Field("delay", &CoinsAnimation::delay)
             .Field("time", &CoinsAnimation::time)
             .Field("rotation", &CoinsAnimation::rotation)
-            .Field("coinTemplate", &CoinsAnimation::coinTemplate)
-            .Field("animationPosition", &CoinsAnimation::animationPosition)
+            .Field("coinTemplate", &CoinsAnimation::coinTemplate).Required()
+            .Field("animationPosition", &CoinsAnimation::animationPosition).Required()
             .Field("cameraDistance", &CoinsAnimation::cameraDistance);
     }
 

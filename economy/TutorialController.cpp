@@ -19,9 +19,9 @@ void TutorialController::DeclareFields(Fields<TutorialController>& f) {
         .Field("shipController", &TutorialController::shipController)
         .Field("sounds", &TutorialController::sounds)
         .Field("allCompleted", &TutorialController::allCompleted)
-        .Field("arrow", &TutorialController::arrow)
-        .Field("arrowPivot", &TutorialController::arrowPivot)
-        .Field("steps", &TutorialController::steps)
+        .Field("arrow", &TutorialController::arrow).Required()
+        .Field("arrowPivot", &TutorialController::arrowPivot).Required()
+        .Field("steps", &TutorialController::steps).Required()
         .Field("currentStep", &TutorialController::currentStep)
         .Field("distance", &TutorialController::distance);
 }

@@ -19,7 +19,7 @@ struct TutorialData {
     template <class F>
     static void DeclareFields(F& f) {
         f.Field("completed", &TutorialData::completed)
-            .Field("stepObj", &TutorialData::stepObj)
+            .Field("stepObj", &TutorialData::stepObj).Required()
             .Field("arrowHideDistance", &TutorialData::arrowHideDistance)
             .Field("arrowDistance", &TutorialData::arrowDistance)
             .Field("completeDistance", &TutorialData::completeDistance);

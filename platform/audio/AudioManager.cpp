@@ -19,6 +19,15 @@
 // most channels ever allocated, so growing the channel count never moves
 // memory the audio thread may be writing. Halting a channel ourselves calls
 // the callback synchronously, which is why a halt clears the flag it raised.
+//
+// Closing the device joins SDL's audio thread, which first sleeps out the
+// buffer it is on and then two more buffers to let the sound drain: some 50
+// to 70 ms at our buffer size, on every driver. Quitting should not wait for
+// that, so Shutdown silences every channel and hands the close to a thread of
+// its own. The process may end before that thread does (the system closes the
+// device then); a later Init waits for it and finishes the tear-down (the
+// mixer and SDL's audio subsystem share SDL's init counts with video and
+// events, so only the main thread touches those).
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -27,8 +36,11 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -81,6 +93,51 @@ struct State {
 State& S() {
     static State state;
     return state;
+}
+
+// The close running on its own thread. Never freed: that thread may still be
+// inside SDL when the process exits and the statics are torn down.
+struct DeviceCloser {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool closing = false;
+    // The device is closed but the mixer and SDL's audio subsystem still
+    // count as initialised (the main thread ends them before the next open).
+    bool quitOwed = false;
+};
+
+DeviceCloser& Closer() {
+    static DeviceCloser* closer = new DeviceCloser;
+    return *closer;
+}
+
+void CloseDeviceInBackground() {
+    DeviceCloser& c = Closer();
+    {
+        std::lock_guard lock(c.mutex);
+        c.closing = true;
+        c.quitOwed = true;
+    }
+    std::thread([&c] {
+        Mix_CloseAudio();
+        std::lock_guard lock(c.mutex);
+        c.closing = false;
+        c.done.notify_all();
+    }).detach();
+}
+
+// Waits for a close still running, then ends the mixer and SDL's audio
+// subsystem on this (the main) thread.
+void FinishClose() {
+    DeviceCloser& c = Closer();
+    std::unique_lock lock(c.mutex);
+    c.done.wait(lock, [&] { return !c.closing; });
+    if (!c.quitOwed) return;
+    c.quitOwed = false;
+    lock.unlock();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 Entry* Find(int id) {
@@ -216,6 +273,7 @@ bool TryOpen() {
 void AudioManager::Init(bool headless) {
     State& s = S();
     if (s.initialized) return;
+    FinishClose();
     // A normal-priority hint: an explicit SDL_AUDIODRIVER in the environment
     // (the disk writer a test measures) still wins.
     if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_NORMAL);
@@ -231,6 +289,10 @@ void AudioManager::Init(bool headless) {
             return;
         }
     }
+    // SDL picks its sample converters on first use, without a lock: have it
+    // pick them here, before clips decode on threads of their own.
+    SDL_AudioCVT cvt;
+    (void)SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, 1, 22050, MIX_DEFAULT_FORMAT, 2, MIX_DEFAULT_FREQUENCY);
     for (auto& flag : gChannelFinished) flag.store(false, std::memory_order_relaxed);
     Mix_ChannelFinished(OnChannelFinished);
     Mix_AllocateChannels(kFirstChannelCount);
@@ -249,12 +311,10 @@ void AudioManager::Shutdown() {
     s.channelOwner.clear();
     if (!s.initialized) return;
     AudioClip::ReleaseAll();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    // Every channel is halted, so the device plays silence until it closes.
     s.initialized = false;
     s.paused = false;
+    CloseDeviceInBackground();
 }
 
 bool AudioManager::IsInitialized() { return S().initialized; }

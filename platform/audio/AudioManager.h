@@ -27,7 +27,9 @@ public:
     // again while open does nothing.
     static void Init(bool headless);
     // Stops and releases every entry, frees decoded clips and closes the
-    // device.
+    // device. The close itself (tens of milliseconds in SDL, whatever the
+    // driver) runs on a thread of its own, so quitting does not wait for it;
+    // the next Init waits for it.
     static void Shutdown();
     static bool IsInitialized();
     // The SDL driver in use ("dummy", "pulseaudio", ...); empty when closed.

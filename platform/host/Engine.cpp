@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "platform/audio/AudioManager.h"
@@ -118,12 +119,17 @@ bool Engine::Start() {
     std::string store = options_.store.empty() ? DefaultStorePath() : options_.store;
     std::error_code ec;
     if (auto dir = std::filesystem::path(store).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ec);
-    // The store logs what it found (and any repair) itself.
-    (void)SettingsStore::Open(store);
+    // The store opens (checks the file, takes the backup) while the graphics
+    // and the audio device start: none needs the others, and the store and
+    // the graphics each take tens of milliseconds. Nothing reads the store
+    // before the world exists. The store logs what it found (and any repair)
+    // itself.
+    auto opened = std::async(std::launch::async, [store] { (void)SettingsStore::Open(store); });
 
     StartGraphics();
     Application::SetHeadless(options_.headless);
     AudioManager::Init(options_.headless);
+    opened.wait();
 
     world_ = std::make_unique<World>();
     world_->GetSystem<StoreCommitSystem>();

@@ -223,6 +223,37 @@ TEST_F(AudioTest, PreparedEntriesOfOneClipAreSeparateAndSoundsStopAtOnce) {
     EXPECT_FALSE(unknown.isPlaying());
 }
 
+// Clips decode on threads of their own once loaded. Closing the device with
+// decodes in flight collects them (no chunk outlives its device), and the
+// next device decodes them again.
+TEST_F(AudioTest, ClipsStillDecodingWhenTheDeviceClosesDecodeAgainOnTheNextOne) {
+    WriteTone(dir_ / "long.wav", 3.0f);
+    auto clip = AudioClip::Load("long");
+    AudioManager::Shutdown();
+    EXPECT_EQ(clip->Chunk(), nullptr);
+    EXPECT_EQ(clip->length(), 0.0f);
+
+    AudioManager::Init(true);
+    ASSERT_TRUE(AudioManager::IsInitialized());
+    ASSERT_NE(clip->Chunk(), nullptr);
+    EXPECT_NEAR(clip->length(), 3.0f, 0.01f);
+    AudioHandle sound = AudioManager::GetAudio(AudioManager::PlayNewSound(clip, 1.0f, true));
+    EXPECT_TRUE(sound.isPlaying());
+    sound.Stop();
+}
+
+// A file with a sound's header whose body does not decode is only found out
+// by the decode: one warning at its first use, then silence.
+TEST_F(AudioTest, AClipWithASoundHeaderThatDoesNotDecodeWarnsOnceAtFirstUse) {
+    std::ofstream(dir_ / "cut.wav", std::ios::binary) << "RIFF\x24\x00\x00\x00WAVEfmt cut short";
+    eng::ScopedLogCapture log;
+    auto cut = AudioClip::Load("cut");
+    EXPECT_EQ(cut->Chunk(), nullptr);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, (dir_ / "cut.wav").string()));
+    EXPECT_FALSE(AudioManager::GetAudio(AudioManager::PlayNewSound(cut, 1.0f, false)));
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1u);
+}
+
 TEST_F(AudioTest, MissingOrBrokenClipWarnsOnceAndStaysSilent) {
     eng::ScopedLogCapture log;
     auto missing = AudioClip::Load("no_such_sound");
