@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     }
     game::RegisterGameTypes();
     eng::Engine engine(parsed.options);
-    if (!engine.Start()) return 1;
+    if (!engine.Start()) return engine.startExitCode();
     int code = engine.Run();
     engine.Stop();
     return code;

@@ -17,6 +17,7 @@
 #include "movement/CharacterController.h"
 #include "movement/DockController.h"
 #include "movement/ShipController.h"
+#include "platform/log/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Haptics.h"
@@ -67,7 +68,14 @@ void GameController::OnFirstFrame() {
     if (cameraBrain) cameraBrain->defaultBlend = cut;
     if (sounds) sounds->PlayMusic(Musics::background);
 
-    const int mode = SettingsStore::GetInt(SavedKeys::PlayerMode, 0);
+    int mode = SettingsStore::GetInt(SavedKeys::PlayerMode, 0);
+    // Any other value would activate neither body and be saved again: the
+    // game would start unplayable on every launch.
+    if (mode != static_cast<int>(PlayerModes::Character) && mode != static_cast<int>(PlayerModes::Ship)) {
+        Log::Warning("saved \"" + std::string(SavedKeys::PlayerMode) + "\" is " + std::to_string(mode) +
+                     ", neither 0 (character) nor 1 (ship): starting as the character");
+        mode = static_cast<int>(PlayerModes::Character);
+    }
     playerMode = static_cast<PlayerModes>(mode);
     if (mode == 1)
         InitToShip();

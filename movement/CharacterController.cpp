@@ -7,6 +7,7 @@
 #include "core/SavedKeys.h"
 #include "core/SoundsContoller.h"
 #include "core/UIController.h"
+#include "movement/SavedPlacement.h"
 #include "movement/StickSteering.h"
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Time.h"
@@ -50,8 +51,7 @@ void CharacterController::OnFirstFrame() {
 
 void CharacterController::Init() {
     if (SettingsStore::Getbool(SavedKeys::CharacterHasValues)) {
-        transform().SetPosition(SettingsStore::GetVector3(SavedKeys::ChracterPos));
-        transform().SetRotation(Quat::Euler(SettingsStore::GetVector3(SavedKeys::ChracterRot)));
+        RestoreSavedPlacement(transform(), SavedKeys::ChracterPos, SavedKeys::ChracterRot);
     } else {
         // The scene's placement is kept and stored with the flag (see the boat).
         SettingsStore::SetBool(SavedKeys::CharacterHasValues, true);

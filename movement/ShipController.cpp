@@ -8,6 +8,7 @@
 #include "core/SavedKeys.h"
 #include "core/SoundsContoller.h"
 #include "core/UIController.h"
+#include "movement/SavedPlacement.h"
 #include "movement/StickSteering.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/World.h"
@@ -85,8 +86,7 @@ void ShipController::CheckActiveShip() {
 
 void ShipController::Init() {
     if (SettingsStore::Getbool(SavedKeys::ShipHasValues)) {
-        transform().SetPosition(SettingsStore::GetVector3(SavedKeys::ShipPos));
-        transform().SetRotation(Quat::Euler(SettingsStore::GetVector3(SavedKeys::ShipRot)));
+        RestoreSavedPlacement(transform(), SavedKeys::ShipPos, SavedKeys::ShipRot);
     } else {
         // The scene's placement is kept. It is stored with the flag, not only
         // at the first auto-save: a game closed within that first second

@@ -108,6 +108,19 @@ Engine::~Engine() { Stop(); }
 
 bool Engine::Start() {
     if (!options_.log.empty() && !Log::ToFile(options_.log)) Log::Warning("cannot write the log file " + options_.log);
+    // The input script is part of the command line: read it before anything
+    // opens (the save among them), so a bad one touches nothing.
+    InputScript script;
+    if (!options_.inputScript.empty()) {
+        try {
+            script.Load(options_.inputScript);
+        } catch (const InputScriptError& e) {
+            error_ = e.what();
+            startExitCode_ = 2;
+            Log::Error(error_);
+            return false;
+        }
+    }
     if (!options_.content.empty()) SceneManager::SetContentDir(options_.content);
     Application::SetHeadless(options_.headless);
     Application::ClearQuitRequest();
@@ -136,10 +149,11 @@ bool Engine::Start() {
     world_->GetSystem<AudioUpdateSystem>();
     if (renderer_) world_->GetSystem<RenderSystem>().Attach(renderer_.get(), target_.get());
     try {
-        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().Load(options_.inputScript);
+        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().SetCommands(script.commands());
         SceneManager::LoadSceneNow(*world_, options_.scene);
     } catch (const std::exception& e) {
         error_ = e.what();
+        startExitCode_ = 1;
         Log::Error(error_);
         return false;
     }

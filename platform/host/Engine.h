@@ -34,6 +34,10 @@ public:
     bool rendering() const { return renderer_ != nullptr; }
     bool windowed() const { return window_ != nullptr; }
     const std::string& error() const { return error_; }
+    // The process exit code of a run that did not start: 2 when something
+    // given on the command line is unusable (an input script that cannot be
+    // read or parsed), 1 otherwise (a scene that cannot be loaded).
+    int startExitCode() const { return startExitCode_; }
     // One frame with this delta (tests and the runner).
     void Frame(float dt);
 
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<RenderTarget> target_;
     std::unique_ptr<World> world_;
     std::string error_;
+    int startExitCode_ = 1;
     bool started_ = false;
     bool resumed_ = false;
     bool screenshotTaken_ = false;

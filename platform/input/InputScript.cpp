@@ -1,13 +1,18 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
+#include "platform/log/Printable.h"
 
 namespace eng {
 
@@ -46,15 +51,26 @@ public:
         if (digits.front() == '+') digits.remove_prefix(1);
         double v = 0;
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size())
+            Fail(std::string(what) + " \"" + Printable(word) + "\" is out of range");
         if (ec != std::errc() || end != digits.data() + digits.size())
-            Fail(std::string(what) + " \"" + std::string(word) + "\" is not a number");
-        if (!std::isfinite(v)) Fail(std::string(what) + " \"" + std::string(word) + "\" is not a finite number");
+            Fail(std::string(what) + " \"" + Printable(word) + "\" is not a number");
+        if (!std::isfinite(v)) Fail(std::string(what) + " \"" + Printable(word) + "\" is not a finite number");
         return v;
+    }
+
+    // A number the game holds as a 32-bit float: beyond the float range it
+    // would become infinite, and an infinite stick a NaN direction.
+    float Float(std::string_view word, const char* what) const {
+        const double v = Number(word, what);
+        if (std::fabs(v) > std::numeric_limits<float>::max())
+            Fail(std::string(what) + " \"" + Printable(word) + "\" is out of range (at most 3.4e38 either way)");
+        return static_cast<float>(v);
     }
 
     void NothingAfter(std::string_view rest, const char* command) const {
         if (!Trim(rest).empty())
-            Fail("unexpected \"" + std::string(Trim(rest)) + "\" after the " + command + " command");
+            Fail("unexpected \"" + Printable(Trim(rest)) + "\" after the " + command + " command");
     }
 
 private:
@@ -65,6 +81,8 @@ private:
 }  // namespace
 
 std::vector<InputScript::Command> InputScript::Parse(std::string_view text, const std::string& fileName) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<Command> out;
     int lineNo = 0;
     for (size_t pos = 0; pos <= text.size(); ++lineNo) {
@@ -81,17 +99,17 @@ std::vector<InputScript::Command> InputScript::Parse(std::string_view text, cons
         std::string_view rest = line;
         std::string_view timeWord = NextWord(rest);
         c.time = p.Number(timeWord, "time");
-        if (c.time < 0) p.Fail("time " + std::string(timeWord) + " is negative");
+        if (c.time < 0) p.Fail("time " + Printable(timeWord) + " is negative");
         std::string_view command = NextWord(rest);
         if (command.empty()) p.Fail("missing command after the time (expected stick, click, tap or key)");
         if (command == "stick" || command == "tap") {
             const char* name = command == "stick" ? "stick" : "tap";
             std::string_view xWord = NextWord(rest), yWord = NextWord(rest);
-            float x = static_cast<float>(p.Number(xWord, command == "stick" ? "stick x" : "tap x"));
-            float y = static_cast<float>(p.Number(yWord, command == "stick" ? "stick y" : "tap y"));
+            float x = p.Float(xWord, command == "stick" ? "stick x" : "tap x");
+            float y = p.Float(yWord, command == "stick" ? "stick y" : "tap y");
             p.NothingAfter(rest, name);
             if (command == "tap" && (x < 0 || x > 1 || y < 0 || y > 1))
-                p.Fail("tap point (" + std::string(xWord) + ", " + std::string(yWord) +
+                p.Fail("tap point (" + Printable(xWord) + ", " + Printable(yWord) +
                        ") is off the screen (both must be within 0..1)");
             c.kind = command == "stick" ? Command::Kind::Stick : Command::Kind::Tap;
             c.point = {x, y};
@@ -103,11 +121,11 @@ std::vector<InputScript::Command> InputScript::Parse(std::string_view text, cons
         } else if (command == "key") {
             std::string_view key = NextWord(rest);
             if (key.empty()) p.Fail("key needs a key name (back)");
-            if (key != "back") p.Fail("unknown key \"" + std::string(key) + "\" (the only key is back)");
+            if (key != "back") p.Fail("unknown key \"" + Printable(key) + "\" (the only key is back)");
             p.NothingAfter(rest, "key");
             c.kind = Command::Kind::KeyBack;
         } else {
-            p.Fail("unknown command \"" + std::string(command) + "\" (expected stick, click, tap or key)");
+            p.Fail("unknown command \"" + Printable(command) + "\" (expected stick, click, tap or key)");
         }
         out.push_back(std::move(c));
     }
@@ -116,10 +134,21 @@ std::vector<InputScript::Command> InputScript::Parse(std::string_view text, cons
 }
 
 void InputScript::Load(const std::string& path) {
+    const std::string shown = Printable(path);
+    // A directory opens as a stream on this system and reads as empty: it
+    // would run as a script with no commands.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw InputScriptError("the input script " + shown + " is a directory, not a file");
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputScriptError("cannot open the input script " + path);
+    if (!in) {
+        const int err = errno;
+        throw InputScriptError("cannot open the input script " + shown + (err ? std::string(": ") + std::strerror(err) : ""));
+    }
     std::stringstream buffer;
     buffer << in.rdbuf();
+    if (in.bad()) throw InputScriptError("cannot read the input script " + shown);
     SetCommands(Parse(buffer.str(), path));
 }
 

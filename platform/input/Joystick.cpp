@@ -29,15 +29,28 @@ Vec2 Keyboard() {
     return v.x != 0 && v.y != 0 ? AtMostUnit(v.normalized()) : v;
 }
 
+// At most unit length, taken in double so that a huge but finite direction
+// (its squares overflow a float) still points its way; a direction with a
+// non-finite part is no direction.
+Vec2 ClampToUnit(Vec2 v) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return {};
+    const double len = std::hypot(static_cast<double>(v.x), static_cast<double>(v.y));
+    if (len <= 1.0) return v;
+    return AtMostUnit({static_cast<float>(v.x / len), static_cast<float>(v.y / len)});
+}
+
 }  // namespace
 
-void Joystick::SetOverride(Vec2 direction) { Override() = AtMostUnit(Vec2::ClampMagnitude(direction, 1.0f)); }
+void Joystick::SetOverride(Vec2 direction) { Override() = ClampToUnit(direction); }
 void Joystick::ClearOverride() { Override().reset(); }
 bool Joystick::hasOverride() { return Override().has_value(); }
 
 Vec2 Joystick::ApplyDeadZone(Vec2 raw, float deadZone) {
+    if (!std::isfinite(raw.x) || !std::isfinite(raw.y)) return {};
     const float len = raw.magnitude();
     if (!(len > 0) || len <= deadZone) return {};
+    // Past the float range the length is infinite: the direction still holds.
+    if (!std::isfinite(len)) return ClampToUnit(raw);
     const float dz = std::max(0.0f, deadZone);
     const float scaled = dz < 1.0f ? std::min(1.0f, (len - dz) / (1.0f - dz)) : 1.0f;
     return AtMostUnit(raw / len * scaled);
@@ -54,6 +67,9 @@ void Joystick::OnDisable() {
 Vec2 Joystick::Direction() const {
     if (!isActiveAndEnabled()) return {};
     if (const auto& o = Override()) return *o;
+    // Every source is clamped already; a NaN from a designer's zero range or
+    // dead zone must still never reach the game (it would be saved).
+    if (!std::isfinite(direction_.x) || !std::isfinite(direction_.y)) return {};
     return direction_;
 }
 

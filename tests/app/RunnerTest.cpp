@@ -61,11 +61,25 @@ TEST(RunnerTest, AMalformedInputScriptIsRejectedNamingTheLine) {
         fputs("# tour\n0.5 stick 0 1\n1.0 stick sideways\n", f);
         fclose(f);
     }
+    const std::string store = TempStore("runner-script");
     ProcessRun r = Fishing("--headless --frames 5 --dt 0.02 --content " FISHING_TEST_DATA " --scene Tiny --store " +
-                           TempStore("runner-script") + " --input-script " + path.string());
-    EXPECT_NE(r.code, 0);
+                           store + " --input-script " + path.string());
+    EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find(path.string() + ":3"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(store)) << "a bad script is found before the save is opened";
     std::filesystem::remove(path);
+}
+
+// A directory opens as a stream here and reads as nothing: it must not run
+// as an empty script.
+TEST(RunnerTest, AnInputScriptThatIsADirectoryOrMissingIsAnError) {
+    const auto dir = std::filesystem::temp_directory_path();
+    for (const std::string& script : {dir.string(), (dir / "no-such-script.txt").string()}) {
+        ProcessRun r = Fishing("--headless --frames 5 --dt 0.02 --content " FISHING_TEST_DATA " --scene Tiny --store " +
+                               TempStore("runner-dir-script") + " --input-script " + script);
+        EXPECT_EQ(r.code, 2) << script << "\n" << r.output;
+        EXPECT_NE(r.output.find("input script " + script), std::string::npos) << r.output;
+    }
 }
 
 TEST(RunnerTest, HelpListsTheOptions) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "MiniGame.h"
 #include "platform/audio/AudioManager.h"
@@ -240,4 +243,86 @@ TEST(Catalogue, CopiesTheJoystickEveryFrame) {
     eng::Joystick::ClearOverride();
     t.Step();
     EXPECT_EQ(defs->joystickDirection, (eng::Vec2{0, 0}));
+}
+
+namespace {
+
+bool Finite(eng::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+// A save that is damaged, edited by hand or written by a build that let a NaN
+// through: the game starts playable as the character, each bad value is
+// warned about by its key and not applied (the body keeps its scene place for
+// that part), and the next auto-save writes good values over it.
+TEST_F(GameStart, NonFiniteSavedPlacesAndAnUnknownModeStartPlayableAndAreSavedGood) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        int mode;
+        eng::Vec3 shipPos, shipRot, characterPos, characterRot;
+        std::vector<std::string> warned;
+    };
+    const eng::Vec3 goodPos{14, 0, -6}, goodRot{0, 90, 0};
+    const Case cases[] = {
+        {"NaN boat position, minus infinite character rotation, mode 2",
+         2,
+         {nan, 0, 1},
+         goodRot,
+         goodPos,
+         {0, -inf, 0},
+         {"\"ShipPos\"", "\"ChracterRot\"", "\"PlayerMode\" is 2"}},
+        {"infinite boat rotation, NaN character position, mode -1",
+         -1,
+         goodPos,
+         {inf, 0, 0},
+         {0, nan, nan},
+         goodRot,
+         {"\"ShipRot\"", "\"ChracterPos\"", "\"PlayerMode\" is -1"}},
+        {"good places, only the mode is bad", 7, goodPos, goodRot, goodPos, goodRot, {"\"PlayerMode\" is 7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore::UseInMemory();
+        SettingsStore::SetInt("PlayerMode", c.mode);
+        SettingsStore::SetBool("ShipHasValues", true);
+        SettingsStore::SetVector3("ShipPos", c.shipPos);
+        SettingsStore::SetVector3("ShipRot", c.shipRot);
+        SettingsStore::SetBool("CharacterHasValues", true);
+        SettingsStore::SetVector3("ChracterPos", c.characterPos);
+        SettingsStore::SetVector3("ChracterRot", c.characterRot);
+
+        eng::ScopedLogCapture log;
+        coretest::MiniGame g;
+        const eng::Vec3 shipScene = g.ship->transform().position();
+        const eng::Vec3 characterScene = g.character->transform().position();
+        // Shorter than a physics step: the character, with no ground here,
+        // would be sent to the origin by its first one.
+        g.t.Step(0.01f);
+
+        EXPECT_EQ(g.game->playerMode, PlayerModes::Character);
+        EXPECT_TRUE(g.character->active);
+        EXPECT_TRUE(g.character->gameObject().activeSelf());
+        EXPECT_FALSE(g.ship->active);
+        EXPECT_EQ(g.defs->characterCamera->priority, 1);
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning), c.warned.size());
+        for (const std::string& w : c.warned) EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, w)) << w;
+
+        // A bad part leaves the scene's placement; a good one is applied.
+        const eng::Vec3 ship = g.ship->transform().position();
+        const eng::Vec3 expectedShip = Finite(c.shipPos) ? c.shipPos : shipScene;
+        EXPECT_FLOAT_EQ(ship.x, expectedShip.x);
+        EXPECT_FLOAT_EQ(ship.z, expectedShip.z);
+        const eng::Vec3 character = g.character->transform().position();
+        const eng::Vec3 expectedCharacter = Finite(c.characterPos) ? c.characterPos : characterScene;
+        EXPECT_FLOAT_EQ(character.x, expectedCharacter.x);
+        EXPECT_FLOAT_EQ(character.z, expectedCharacter.z);
+        EXPECT_NEAR(g.ship->transform().eulerAngles().y, Finite(c.shipRot) ? 90.0f : 0.0f, 1e-3f);
+        EXPECT_NEAR(g.character->transform().eulerAngles().y, Finite(c.characterRot) ? 90.0f : 0.0f, 1e-3f);
+
+        g.t.StepSeconds(1.05f);
+        EXPECT_EQ(SettingsStore::GetInt("PlayerMode", -99), 0);
+        for (const char* key : {"ShipPos", "ShipRot", "ChracterPos", "ChracterRot"})
+            EXPECT_TRUE(Finite(SettingsStore::GetVector3(key))) << key;
+    }
 }

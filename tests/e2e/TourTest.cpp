@@ -137,3 +137,65 @@ TEST(TourTest, ClickSpeedBuysALevelOnlyWhenTheCoinsCoverThePrice) {
 }
 
 }  // namespace
+
+#include <sqlite3.h>
+
+namespace {
+
+// How many of the saved places' twelve floats are finite numbers (a NaN is
+// stored as a BLOB, an infinity as a REAL that is not finite; a value the
+// game writes unchanged may stay the INTEGER it was seeded as).
+int FinitePlaceValues(const std::string& path) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const char* sql =
+            "SELECT count(*) FROM settings WHERE kind = 'float' AND typeof(value) IN ('real', 'integer') AND abs(value) < 1e30 AND "
+            "(key LIKE 'ShipPosV3_' OR key LIKE 'ShipRotV3_' OR key LIKE 'ChracterPosV3_' OR key LIKE 'ChracterRotV3_')";
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            count = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// A save with places that are not numbers and a mode that is neither body
+// (damaged, edited by hand, or written by a build that let a NaN stick
+// through): the game starts as the walking character, walks, warns about
+// each bad key, and its first auto-save leaves only good values.
+TEST(TourTest, ASaveWithNonFinitePlacesAndAnUnknownModeStartsPlayableAndIsSavedGood) {
+    const std::string script = Script("walk-north", "0.1 stick 0 1\n");
+    for (int mode : {2, -1}) {
+        SCOPED_TRACE(mode);
+        SaveFile save("bad-places");
+        save.Exec("INSERT INTO settings VALUES ('PlayerMode', 'int', " + std::to_string(mode) +
+                  "), ('ShipHasValues', 'int', 1), ('CharacterHasValues', 'int', 1),"
+                  " ('ShipPosV3X', 'float', X'7FC00000'), ('ShipPosV3Y', 'float', 0), ('ShipPosV3Z', 'float', 20),"
+                  " ('ShipRotV3X', 'float', 0), ('ShipRotV3Y', 'float', 9e999), ('ShipRotV3Z', 'float', 0),"
+                  " ('ChracterPosV3X', 'float', -9e999), ('ChracterPosV3Y', 'float', 1),"
+                  " ('ChracterPosV3Z', 'float', X'7FC00000'),"
+                  " ('ChracterRotV3X', 'float', 0), ('ChracterRotV3Y', 'float', X'FFC00000'),"
+                  " ('ChracterRotV3Z', 'float', 0);");
+        ProcessRun r = Fishing("--frames 75 --input-script " + script + " --store " + save.path());
+        ASSERT_EQ(r.code, 0) << r.output;
+        for (const char* key : {"\"ShipPos\"", "\"ShipRot\"", "\"ChracterPos\"", "\"ChracterRot\"", "\"PlayerMode\""})
+            EXPECT_NE(r.output.find(key), std::string::npos) << key << " not warned about\n" << r.output;
+
+        EXPECT_EQ(save.Int("PlayerMode"), 0);
+        EXPECT_EQ(FinitePlaceValues(save.path()), 12);
+        // Playable: the character started at its scene spot (0, 2) and
+        // walked north from it for about a second.
+        auto character = save.Vector("ChracterPos");
+        ASSERT_TRUE(character);
+        EXPECT_LT(std::fabs((*character)[0]), 0.5);
+        EXPECT_GT((*character)[2], 3.0);
+        auto ship = save.Vector("ShipPos");
+        ASSERT_TRUE(ship);
+        EXPECT_NEAR(Flat(*ship, -4.5, 24.5), 0, 1e-3) << "the boat keeps its scene place";
+    }
+    std::filesystem::remove(script);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // line), and that each command takes effect in the frame its time comes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,6 +73,20 @@ TEST(InputScriptParse, MalformedLinesNameFileLineAndProblem) {
         {"1 key", "key needs a key name"},
         {"1 key enter", "unknown key \"enter\""},
         {"1 key back now", "unexpected \"now\""},
+        // Past the float range a stick would become infinite, then a NaN
+        // direction that the auto-save stores.
+        {"1 stick 1e300 1e300", "stick x \"1e300\" is out of range"},
+        {"1 stick 0 -4e38", "stick y \"-4e38\" is out of range"},
+        {"1 stick 0 1e400", "stick y \"1e400\" is out of range"},
+        {"1 stick inf 0", "stick x \"inf\" is not a finite number"},
+        {"1 stick 0 -nan", "not a finite number"},
+        {"1e400 stick 0 0", "time \"1e400\" is out of range"},
+        // Control characters are shown escaped, never raw.
+        {"1 jump\x1b[2J", "unknown command \"jump\\x1B[2J\""},
+        {"1 key b\x01" "ck", "unknown key \"b\\x01ck\""},
+        {"1 stick 0 \x7f", "stick y \"\\x7F\" is not a number"},
+        // A byte-order mark is only a mark at the very start.
+        {"\xEF\xBB\xBF" "1 key back", "time \"\xEF\xBB\xBF" "1\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -85,6 +101,57 @@ TEST(InputScriptParse, MalformedLinesNameFileLineAndProblem) {
             EXPECT_EQ(e.line, 3);
         }
     }
+}
+
+TEST(InputScriptParse, AByteOrderMarkAtTheStartIsSkipped) {
+    auto cmds = InputScript::Parse("\xEF\xBB\xBF" "0.5 stick 0 1\n1 key back\n", "bom.txt");
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].point, Vec2(0, 1));
+    EXPECT_EQ(cmds[0].line, 1);
+    EXPECT_EQ(InputScript::Parse("\xEF\xBB\xBF", "only-a-mark.txt").size(), 0u);
+}
+
+TEST(InputScriptParse, AFileNameWithControlCharactersIsShownEscaped) {
+    try {
+        InputScript::Parse("1 jump\n", "odd\nname\t.txt");
+        ADD_FAILURE() << "accepted";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("odd\\nname\\t.txt:1: ", 0), 0u) << e.what();
+        EXPECT_EQ(e.file, "odd\nname\t.txt");
+    }
+}
+
+TEST(InputScriptLoad, ADirectoryOrAFileThatCannotBeOpenedIsAnError) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("script-dir-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {dir.string(), "the input script " + dir.string() + " is a directory"},
+        {(dir / "missing.txt").string(), "cannot open the input script " + (dir / "missing.txt").string() +
+                                             ": No such file or directory"},
+    };
+    // Root reads a file whatever its mode, so the permission case needs a
+    // plain user.
+    const auto locked = dir / "locked.txt";
+    std::ofstream(locked) << "0.1 key back\n";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    if (::geteuid() != 0) cases.push_back({locked.string(), "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        InputScript s;
+        try {
+            s.Load(c.path);
+            ADD_FAILURE() << "accepted";
+        } catch (const InputScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(s.commands().empty());
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(InputScriptLoad, ReadsAFileAndNamesAMissingOne) {

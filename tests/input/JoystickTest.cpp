@@ -2,6 +2,9 @@
 // release, the keyboard, and which events count.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "InputTestEvents.h"
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
@@ -136,6 +139,53 @@ TEST_F(JoystickTest, OverrideBeatsTouchAndDisabledReadsZero) {
     EXPECT_NEAR(stick->Direction().x, 1.0f, 1e-5f);
     stick->SetEnabled(false);
     EXPECT_EQ(stick->Direction(), Vec2(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever comes in (an input script, a designer's zero range or dead zone),
+// the direction the game reads, and may save, is finite and at most unit
+// length.
+TEST_F(JoystickTest, DirectionIsAlwaysFiniteAndAtMostUnit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = std::numeric_limits<float>::max();
+    struct Case {
+        const char* name;
+        Vec2 override;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {"NaN is no direction", {nan, 0.5f}, {0, 0}},
+        {"infinity is no direction", {inf, inf}, {0, 0}},
+        {"minus infinity is no direction", {0, -inf}, {0, 0}},
+        {"huge finite keeps its way", {big, big}, {0.70710677f, 0.70710677f}},
+        {"huge along one axis", {-3e38f, 0}, {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Joystick::SetOverride(c.override);
+        Vec2 d = stick->Direction();
+        EXPECT_NEAR(d.x, c.expected.x, 1e-6f);
+        EXPECT_NEAR(d.y, c.expected.y, 1e-6f);
+        EXPECT_LE(d.magnitude(), 1.0f);
+    }
+    Joystick::ClearOverride();
+
+    for (Vec2 raw : {Vec2(nan, 0), Vec2(inf, 1), Vec2(big, -big)}) {
+        Vec2 d = Joystick::ApplyDeadZone(raw, 0.1f);
+        EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.y)) << raw.x << ", " << raw.y;
+        EXPECT_LE(d.magnitude(), 1.0f);
+    }
+    // A designer's zero handle range and full dead zone still read finite.
+    stick->handleRange = 0;
+    Drag({0.5f, 0.7f}, 40, 0);
+    EXPECT_EQ(stick->Direction(), Vec2(0, 0));
+    stick->handleRange = 0.15f;
+    stick->deadZone = 1.0f;
+    Drag({0.5f, 0.7f}, 400, 0, 8);
+    EXPECT_TRUE(std::isfinite(stick->Direction().x));
 }
 
 }  // namespace

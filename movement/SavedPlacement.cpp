@@ -1,0 +1,41 @@
+#include "movement/SavedPlacement.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace game {
+
+using namespace eng;
+
+namespace {
+
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::string Shown(float f) { return std::isnan(f) ? "nan" : std::isinf(f) ? (f > 0 ? "inf" : "-inf") : std::to_string(f); }
+
+// The saved vector, or nothing (with the warning) when a part is not finite.
+bool Usable(const Transform& transform, std::string_view key, Vec3 v, const char* what) {
+    if (IsFinite(v)) return true;
+    Log::Warning("saved \"" + std::string(key) + "\" is not a finite " + what + " (" + Shown(v.x) + ", " +
+                 Shown(v.y) + ", " + Shown(v.z) + "): \"" + transform.gameObject().name +
+                 "\" keeps its place in the scene");
+    return false;
+}
+
+}  // namespace
+
+void RestoreSavedPlacement(Transform& transform, std::string_view positionKey, std::string_view rotationKey) {
+    const Vec3 position = SettingsStore::GetVector3(positionKey);
+    const Vec3 rotation = SettingsStore::GetVector3(rotationKey);
+    if (Usable(transform, positionKey, position, "position")) transform.SetPosition(position);
+    if (Usable(transform, rotationKey, rotation, "rotation")) transform.SetRotation(Quat::Euler(rotation));
+}
+
+}  // namespace game
