@@ -105,13 +105,21 @@ void GameController::CalculateSpecs() {
     RescaleRange();
 }
 
+namespace {
+// The balance in 64 bits, held to what an int can store: a sale of a huge
+// hold, or a hand-edited save, never wraps the balance round.
+int SaturatedBalance(int64_t balance) { return static_cast<int>(std::clamp<int64_t>(balance, INT_MIN, INT_MAX)); }
+}  // namespace
+
 void GameController::AddCoins(int amount, bool anim, float delay) {
-    SettingsStore::SetInt(SavedKeys::TotalCoins, SettingsStore::GetInt(SavedKeys::TotalCoins, 0) + amount);
+    const int64_t stored = SettingsStore::GetInt(SavedKeys::TotalCoins, 0);
+    SettingsStore::SetInt(SavedKeys::TotalCoins, SaturatedBalance(stored + amount));
     UpdateCoins(anim, delay);
 }
 
 void GameController::RemoveCoins(int amount, bool anim, float delay) {
-    SettingsStore::SetInt(SavedKeys::TotalCoins, SettingsStore::GetInt(SavedKeys::TotalCoins, 0) - amount);
+    const int64_t stored = SettingsStore::GetInt(SavedKeys::TotalCoins, 0);
+    SettingsStore::SetInt(SavedKeys::TotalCoins, SaturatedBalance(stored - amount));
     UpdateCoins(anim, delay);
 }
 
