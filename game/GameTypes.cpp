@@ -39,6 +39,11 @@
 #include "school/FlockPredator.h"
 #include "school/ShoalwiseController.h"
 #include "school/ThreadManager.h"
+#include "shell/AdsManager.h"
+#include "shell/MenuController.h"
+#include "shell/QuitDemo.h"
+#include "shell/SDKInitter.h"
+#include "shell/SceneLoad.h"
 
 namespace game {
 
@@ -77,6 +82,8 @@ void RegisterGameTypes() {
     RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
     RegisterAll<UITween2>();
+    // shell
+    RegisterAll<AdsManager, MenuController, QuitDemo, SDKInitter, SceneLoad>();
 }
 
 }  // namespace game

@@ -47,6 +47,7 @@
 #include "school/FishMovementAxis.h"
 #include "school/FlockComputationMode.h"
 #include "school/FlockGfxProfile.h"
+#include "school/FlockGpuGrid.h"
 #include "school/FlockPredator.h"
 #include "school/FlockRenderingMode.h"
 #include "school/FlockStep.h"
@@ -239,6 +240,7 @@ private:
     int predatorsCount = 0;
 
     FlockStep flockStep_;
+    FlockGpuGrid gpuGrid_;  // the kernel's neighbour grid (GPU mode)
     std::shared_ptr<FlockWorkerState> worker_;
     std::vector<PredatorData> livePredators_;  // this frame's, for the CPU step
     bool drawPending_ = false;

@@ -72,6 +72,7 @@ void ShoalwiseController::ReleaseBuffers() {
     fishBuffer.Release();
     drawArgsBuffer.Release();
     predatorsBuffer.Release();
+    gpuGrid_.Release();
 }
 
 void ShoalwiseController::MakeCollisionBuffer() {
@@ -127,6 +128,9 @@ void ShoalwiseController::RunKernel() {
     if (fishBuffer.IsValid()) cs.SetBuffer(kernelHandle, "fishBuffer", fishBuffer);
     if (collisionBuffer.IsValid()) cs.SetBuffer(kernelHandle, "collisionBuffer", collisionBuffer);
     if (predatorsBuffer.IsValid()) cs.SetBuffer(kernelHandle, "predatorsBuffer", predatorsBuffer);
+    // The kernel reads its neighbours from a grid of the pass-start records,
+    // built by the kernel file itself once the parameters are set.
+    if (fishBuffer.IsValid()) gpuGrid_.Build(cs, kernelHandle, fishBuffer, currentFishesCount);
     cs.Dispatch(kernelHandle, currentFishesCount / GROUP_SIZE + 1, 1, 1);
 }
 

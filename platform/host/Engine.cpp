@@ -20,6 +20,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/ServiceRecords.h"
+#include "platform/services/Services.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/threads/ThreadPool.h"
 
@@ -138,6 +140,8 @@ bool Engine::Start() {
     // before the world exists. The store logs what it found (and any repair)
     // itself.
     auto opened = std::async(std::launch::async, [store] { (void)SettingsStore::Open(store); });
+    // The local services record what they are asked beside the save.
+    ServiceRecords::SetPath(store + ".events");
 
     StartGraphics();
     Application::SetHeadless(options_.headless);
@@ -227,6 +231,7 @@ void Engine::Stop() {
     if (stopped_) return;
     stopped_ = true;
     Application::quitting().Invoke();
+    Services::analytics().EndSession();
     if (world_) world_->Shutdown();
     // The world's schools and meshes release GL objects: the context goes last.
     world_.reset();

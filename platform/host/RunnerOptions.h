@@ -17,7 +17,7 @@ struct RunnerOptions {
     std::optional<float> dt;         // measured wall-clock deltas when absent
     std::optional<uint32_t> seed;
     std::string store;               // default: the per-user save file
-    std::string scene = "Main";
+    std::string scene = "Start";  // the start scene, as a player sees the game open
     std::string inputScript;
     std::string screenshot;
     std::string content;             // default: the installed content folder

@@ -62,6 +62,7 @@ private:
     Rigidbody* body_ = nullptr;
     int slot_ = -1;        // index among the world's free-standing colliders
     int childIndex_ = -1;  // index in the body's compound shape
+    int treeLayer_ = -1;   // free trigger kept in TriggerTrees: its tree
     bool builtTrigger_ = false;
     bool removedInDispatch_ = false;
     ColliderShape builtShape_{};

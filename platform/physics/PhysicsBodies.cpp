@@ -9,6 +9,7 @@
 #include "platform/physics/BulletObjects.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerTrees.h"
 #include "platform/runtime/World.h"
 
 namespace eng {
@@ -86,8 +87,8 @@ Rigidbody* FindBody(const Collider& c) {
 
 }  // namespace
 
-PhysicsBodies::PhysicsBodies(PhysicsWorld& owner, btDiscreteDynamicsWorld& dynamics)
-    : owner_(owner), dynamics_(dynamics) {
+PhysicsBodies::PhysicsBodies(PhysicsWorld& owner, btDiscreteDynamicsWorld& dynamics, TriggerTrees& trees)
+    : owner_(owner), dynamics_(dynamics), trees_(trees) {
     dynamics_.setGravity(ToBt(gravity_));
 }
 
@@ -95,11 +96,12 @@ PhysicsBodies::~PhysicsBodies() { ReleaseAll(); }
 
 void PhysicsBodies::ReleaseAll() {
     for (Rigidbody* b : bodies_) {
+        trees_.Forget(b->body_->getBroadphaseHandle());
         dynamics_.removeRigidBody(b->body_.get());
         b->physics_ = nullptr;
     }
     for (Collider* c : freeColliders_) {
-        dynamics_.removeCollisionObject(c->object_.get());
+        LeaveHome(*c);
         c->physics_ = nullptr;
     }
     bodies_.clear();
@@ -159,14 +161,28 @@ void PhysicsBodies::AddFree(Collider& c) {
     o.setUserIndex3(c.body_ ? c.body_->bodyId_ : 0);
     c.slot_ = static_cast<int>(freeColliders_.size());
     freeColliders_.push_back(&c);
-    if (c.isTrigger)
+    c.treeLayer_ = trees_.HomeOf(c.isTrigger, LayerOf(c.gameObject()));
+    if (c.treeLayer_ >= 0)
+        trees_.Add(o, c.treeLayer_);
+    else if (c.isTrigger)
         dynamics_.addCollisionObject(&o, kGroupTrigger, kMaskTrigger);
     else
         dynamics_.addCollisionObject(&o, kGroupStatic, kMaskStatic);
 }
 
+void PhysicsBodies::LeaveHome(Collider& c) {
+    btCollisionObject& o = *c.object_;
+    if (c.treeLayer_ >= 0) {
+        trees_.Remove(o);
+        c.treeLayer_ = -1;
+        return;
+    }
+    trees_.Forget(o.getBroadphaseHandle());
+    dynamics_.removeCollisionObject(&o);
+}
+
 void PhysicsBodies::RemoveFree(Collider& c) {
-    dynamics_.removeCollisionObject(c.object_.get());
+    LeaveHome(c);
     const auto slot = static_cast<size_t>(c.slot_);
     freeColliders_[slot] = freeColliders_.back();
     freeColliders_[slot]->slot_ = c.slot_;
@@ -207,7 +223,10 @@ void PhysicsBodies::ApplyBodySettings(Rigidbody& rb, float dt, bool first) {
     const float mass = kinematic ? 0.0f : std::max(rb.mass, 1e-7f);
     const bool readd = first || kinematic != rb.builtKinematic_;
     if (readd || mass != rb.builtMass_ || rb.shapeDirty_) {
-        if (readd && !first) dynamics_.removeRigidBody(&body);
+        if (readd && !first) {
+            trees_.Forget(body.getBroadphaseHandle());
+            dynamics_.removeRigidBody(&body);
+        }
         btVector3 inertia(0, 0, 0);
         if (!kinematic) rb.compound_->calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
@@ -306,6 +325,7 @@ void PhysicsBodies::AddBody(Rigidbody& rb) {
 }
 
 void PhysicsBodies::RemoveBody(Rigidbody& rb) {
+    trees_.Forget(rb.body_->getBroadphaseHandle());
     dynamics_.removeRigidBody(rb.body_.get());
     rb.physics_ = nullptr;
     const auto slot = static_cast<size_t>(rb.slot_);
@@ -393,21 +413,29 @@ void PhysicsBodies::Sync(float dt) {
             rehome_.push_back(c);
             continue;
         }
+        const int layer = LayerOf(c->gameObject());
+        if (trees_.HomeOf(c->builtTrigger_, layer) != c->treeLayer_) {
+            rehome_.push_back(c);
+            continue;
+        }
         btCollisionObject& o = *c->object_;
         ColliderShape s = ShapeOf(*c);
         if (s != c->builtShape_) {
-            dynamics_.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(o.getBroadphaseHandle(),
-                                                                                      dynamics_.getDispatcher());
+            btOverlappingPairCache& pairs =
+                c->treeLayer_ >= 0 ? trees_.pairs() : *dynamics_.getBroadphase()->getOverlappingPairCache();
+            pairs.cleanProxyFromPairs(o.getBroadphaseHandle(), dynamics_.getDispatcher());
             c->builtShape_ = s;
             retiredShapes_.push_back(std::move(c->shape_));
             c->shape_ = MakeShape(s);
             o.setCollisionShape(c->shape_.get());
         }
         o.setWorldTransform(FreePose(*c));
-        o.setUserIndex2(LayerOf(c->gameObject()));
+        o.setUserIndex2(layer);
+        if (c->treeLayer_ >= 0) trees_.Moved(o);
     }
-    // A collider that became a trigger (or stopped being one) takes its
-    // new place in Bullet; its contacts carry on as before.
+    // A collider that became a trigger (or stopped being one), or whose
+    // layer now belongs in another tree, takes its new place; its contacts
+    // carry on as before.
     for (Collider* c : rehome_) {
         Detach(*c);
         Attach(*c);

@@ -10,7 +10,8 @@
 // Every other collider - triggers, and solids without a body - is a
 // btCollisionObject of its own, flagged static and moved by Sync. Triggers
 // also carry CF_NO_CONTACT_RESPONSE, so Bullet computes their contacts but
-// never pushes anything with them.
+// never pushes anything with them. A trigger on a layer that ignores itself
+// is kept in TriggerTrees instead of Bullet's broadphase.
 #include <memory>
 #include <vector>
 
@@ -25,10 +26,11 @@ namespace eng {
 class Collider;
 class PhysicsWorld;
 class Rigidbody;
+class TriggerTrees;
 
 class PhysicsBodies {
 public:
-    PhysicsBodies(PhysicsWorld& owner, btDiscreteDynamicsWorld& dynamics);
+    PhysicsBodies(PhysicsWorld& owner, btDiscreteDynamicsWorld& dynamics, TriggerTrees& trees);
     ~PhysicsBodies();
     PhysicsBodies(const PhysicsBodies&) = delete;
     PhysicsBodies& operator=(const PhysicsBodies&) = delete;
@@ -46,7 +48,8 @@ public:
 
     // Step 1 of a physics step of length dt: every shape to its object's
     // pose and scale, field changes to Bullet, and colliders that became or
-    // stopped being triggers re-homed (their contacts carry on).
+    // stopped being triggers, or whose layer now belongs elsewhere, re-homed
+    // (their contacts carry on).
     void Sync(float dt);
     // Sync with the last step's length, for queries between steps.
     void SyncAtLastStepLength() { Sync(lastDt_); }
@@ -69,6 +72,7 @@ public:
 private:
     void AddFree(Collider& c);
     void RemoveFree(Collider& c);
+    void LeaveHome(Collider& c);  // out of Bullet's broadphase or its tree
     void AddChild(Rigidbody& b, Collider& c);
     void RemoveChild(Rigidbody& b, Collider& c);
     void RefreshAabb(Rigidbody& b);
@@ -76,6 +80,7 @@ private:
 
     PhysicsWorld& owner_;
     btDiscreteDynamicsWorld& dynamics_;
+    TriggerTrees& trees_;
     Vec3 gravity_{0, -9.81f, 0};
     float lastDt_ = 0.02f;
     int nextBodyId_ = 1;

@@ -2,7 +2,9 @@
 //
 // The world is split by concept: PhysicsBodies says where colliders and
 // bodies live in Bullet and moves them before and after Bullet's step;
-// TriggerContacts turns Bullet's narrow phase into trigger events. This file
+// TriggerTrees keeps the triggers of layers that ignore themselves out of
+// Bullet's broadphase; TriggerContacts turns the narrow phase of both into
+// trigger events. This file
 // holds the Bullet world itself, the pair filter, the step's order and the
 // queries.
 //
@@ -22,11 +24,13 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/BulletObjects.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/IgnoredLayers.h"
 #include "platform/physics/PhysicsBodies.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerContacts.h"
+#include "platform/physics/TriggerTrees.h"
 #include "platform/runtime/World.h"
 
 namespace eng {
@@ -96,9 +100,10 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& o)
         : config(PoolSizes()),
           dispatcher(&config),
-          dynamics(&dispatcher, &broadphase, &solver, &config),
-          bodies(o, dynamics),
-          contacts(dynamics, ignored) {
+          trees(broadphase, dispatcher, filter, ignored),
+          dynamics(dispatcher, broadphase, solver, config, trees),
+          bodies(o, dynamics, trees),
+          contacts(dynamics, trees.pairs(), ignored) {
         filter.ignored = &ignored;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
@@ -129,6 +134,7 @@ struct PhysicsWorld::Impl {
         cb.m_collisionFilterGroup = bullet::kGroupAll;
         cb.m_collisionFilterMask = bullet::kGroupAll;
         dynamics.rayTest(from, to, cb);
+        trees.RayTest(from, to, cb);
         if (!cb.hasHit() || !cb.hitCollider) return false;
         hit.point = FromBt(cb.m_hitPointWorld);
         hit.normal = FromBt(cb.m_hitNormalWorld).normalized();
@@ -141,9 +147,10 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    PairFilter filter;
-    btDiscreteDynamicsWorld dynamics;
     IgnoredLayers ignored;
+    PairFilter filter;
+    TriggerTrees trees;
+    BulletWorld dynamics;
     PhysicsBodies bodies;
     TriggerContacts contacts;
     uint64_t steps = 0;
@@ -182,6 +189,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     } refilter;
     refilter.filter = &impl_->filter;
     impl_->broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&refilter, &impl_->dispatcher);
+    impl_->trees.pairs().processAllOverlappingPairs(&refilter, &impl_->dispatcher);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {

@@ -54,7 +54,9 @@ public:
     // Colliders on these layers neither collide nor touch (both directions),
     // from the next step on. Layers are read when a pair forms and for every
     // contact at every step, so an object that changes its layer leaves
-    // contacts its new layer ignores at once.
+    // contacts its new layer ignores at once. Triggers on a layer that
+    // ignores itself (a school's fish) are never tested against each other,
+    // so such a layer costs per trigger, not per pair of them.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 

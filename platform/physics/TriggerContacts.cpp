@@ -17,8 +17,9 @@ namespace eng {
 using bullet::AsCollider;
 using bullet::LayerOf;
 
-TriggerContacts::TriggerContacts(btCollisionWorld& world, const IgnoredLayers& ignored)
-    : world_(world), ignored_(ignored) {}
+TriggerContacts::TriggerContacts(btCollisionWorld& world, btOverlappingPairCache& treePairs,
+                                 const IgnoredLayers& ignored)
+    : world_(world), treePairs_(treePairs), ignored_(ignored) {}
 
 TriggerContacts::~TriggerContacts() = default;
 
@@ -50,7 +51,16 @@ TriggerContacts::Contact TriggerContacts::MakeContact(Collider* a, Collider* b) 
 
 void TriggerContacts::BuildTouching() {
     next_.clear();
-    btBroadphasePairArray& pairs = world_.getPairCache()->getOverlappingPairArray();
+    AddTouching(*world_.getPairCache());
+    AddTouching(treePairs_);
+    std::sort(next_.begin(), next_.end(), Less);
+    next_.erase(std::unique(next_.begin(), next_.end(),
+                            [](const Contact& x, const Contact& y) { return x.keyA == y.keyA && x.keyB == y.keyB; }),
+                next_.end());
+}
+
+void TriggerContacts::AddTouching(btOverlappingPairCache& cache) {
+    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphasePair& pair = pairs[i];
         if (!pair.m_algorithm) continue;
@@ -76,10 +86,6 @@ void TriggerContacts::BuildTouching() {
             }
         }
     }
-    std::sort(next_.begin(), next_.end(), Less);
-    next_.erase(std::unique(next_.begin(), next_.end(),
-                            [](const Contact& x, const Contact& y) { return x.keyA == y.keyA && x.keyB == y.keyB; }),
-                next_.end());
 }
 
 void TriggerContacts::DeliverTo(GameObject& go, Collider& other, Event e) {

@@ -5,7 +5,7 @@
 // sources include this.
 //
 // The touching pairs come from Bullet's own narrow phase of the step: every
-// overlapping pair in the world's pair cache involving a trigger has an
+// overlapping pair in the world's pair cache (and TriggerTrees') involving a trigger has an
 // algorithm whose manifolds hold the contact points found at the start of
 // the step; a point with negative distance means the shapes really touch.
 // For a compound body the point's child index tells which of its colliders
@@ -31,6 +31,7 @@
 #include <vector>
 
 class btCollisionWorld;
+class btOverlappingPairCache;
 class btPersistentManifold;
 
 namespace eng {
@@ -42,7 +43,7 @@ class Object;
 
 class TriggerContacts {
 public:
-    TriggerContacts(btCollisionWorld& world, const IgnoredLayers& ignored);
+    TriggerContacts(btCollisionWorld& world, btOverlappingPairCache& treePairs, const IgnoredLayers& ignored);
     ~TriggerContacts();
     TriggerContacts(const TriggerContacts&) = delete;
     TriggerContacts& operator=(const TriggerContacts&) = delete;
@@ -79,10 +80,12 @@ private:
     static void Deliver(Collider& a, GameObject* bodyA, Collider& b, GameObject* bodyB, Event e);
     static bool Live(const Contact& k);
     void BuildTouching();
+    void AddTouching(btOverlappingPairCache& pairs);
     void HoldAlive(Collider& c);
     void QueueExit(const Contact& k);
 
     btCollisionWorld& world_;
+    btOverlappingPairCache& treePairs_;
     const IgnoredLayers& ignored_;
     bool dispatching_ = false;
     std::vector<Contact> current_;  // touching after the last step, sorted

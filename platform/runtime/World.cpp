@@ -14,6 +14,7 @@
 #include "platform/runtime/World.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/log/Log.h"
@@ -69,6 +70,8 @@ void World::Shutdown() {
     routines_.clear();
     objects_.clear();
     components_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
 }
 
 // ---------------------------------------------------------------- objects
@@ -401,6 +404,8 @@ void World::DestroyComponentNow(Component& c) {
     std::erase(pendingStart_, &c);
     std::erase(createQueue_, &c);
     auto& list = c.owner_->components_;
+    for (auto& p : list)
+        if (p.get() == &c) componentGraveyard_.push_back(p);
     std::erase_if(list, [&](const std::shared_ptr<Component>& p) { return p.get() == &c; });
 }
 
@@ -437,7 +442,11 @@ void World::Forget(const std::vector<GameObject*>& gone) {
     std::erase_if(components_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(createQueue_, dead);
-    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& p) { return p->destroyed_; });
+    // A scene loaded at once from inside a hook destroys objects that the
+    // running pass still holds: their memory stays until the next frame.
+    for (auto& p : objects_)
+        if (p->destroyed_) graveyard_.push_back(std::move(p));
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& p) { return !p || p->destroyed_; });
 }
 
 // ---------------------------------------------------------------- scenes
@@ -462,7 +471,7 @@ void World::UnloadScene(Scene& scene) {
         if (activeScene_ == &scene) activeScene_ = &CreateScene("Untitled");
     }
     sceneUnloaded.Invoke(scene);
-    for (EngineSystem* s : systems_) s->OnSceneUnloaded(scene);
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneUnloaded(scene); });
 }
 
 // ---------------------------------------------------------------- systems
@@ -473,7 +482,33 @@ void World::AddSystem(EngineSystem* system) {
     SortSystems();
 }
 
-void World::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void World::RemoveSystem(EngineSystem* system) {
+    if (std::erase(systems_, system)) ++systemRemovals_;
+}
+
+// A system's hook may load a scene at once, whose components make further
+// systems (or drop one): the pass goes over the systems as they were when
+// it began, and skips one removed meanwhile.
+template <class F>
+void World::ForEachSystem(F fn) {
+    constexpr size_t kInline = 32;
+    std::array<EngineSystem*, kInline> inlined;
+    std::vector<EngineSystem*> spilled;
+    const size_t n = systems_.size();
+    EngineSystem** pass = inlined.data();
+    if (n > kInline) {
+        spilled.assign(systems_.begin(), systems_.end());
+        pass = spilled.data();
+    } else {
+        std::copy(systems_.begin(), systems_.end(), inlined.begin());
+    }
+    const uint64_t removals = systemRemovals_;
+    for (size_t i = 0; i < n; ++i) {
+        EngineSystem* s = pass[i];
+        if (systemRemovals_ != removals && std::find(systems_.begin(), systems_.end(), s) == systems_.end()) continue;
+        fn(*s);
+    }
+}
 
 void World::SortSystems() {
     std::stable_sort(systems_.begin(), systems_.end(),
@@ -518,13 +553,16 @@ void World::RunPhysics(float dt) {
         time_.physicsAccumulator = std::max(0.0, time_.physicsAccumulator - fixed);
         time_.inPhysicsStep = true;
         ForEachStarted([](Component& c) { c.OnPhysicsStep(); });
-        for (EngineSystem* s : systems_) s->OnPhysicsStep(time_.fixedDeltaTime);
+        ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(time_.fixedDeltaTime); });
         time_.inPhysicsStep = false;
     }
 }
 
 void World::Frame(float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
+    // Nothing of the last frame's passes holds a destroyed object any more.
+    graveyard_.clear();
+    componentGraveyard_.clear();
 
     // 0. Time, then what was asked to happen at the start of this frame
     //    (scene switches), then the systems' frame start (input).
@@ -539,7 +577,7 @@ void World::Frame(float dt) {
         tasks.swap(frameStartTasks_);
         for (auto& t : tasks) t();
     }
-    for (EngineSystem* s : systems_) s->OnFrameBegin(dt);
+    ForEachSystem([&](EngineSystem& s) { s.OnFrameBegin(dt); });
 
     // 1. Creation and enable steps of objects made since the last frame ran
     //    when they were made (all of a batch's creation steps first); a batch
@@ -561,20 +599,20 @@ void World::Frame(float dt) {
     ForEachStarted([](Component& c) { c.OnFrame(); });
     ResumeRoutines(false);
     RunInvokes();
-    for (EngineSystem* s : systems_) s->OnFrame(dt);
+    ForEachSystem([&](EngineSystem& s) { s.OnFrame(dt); });
 
     // 5. Late-frame hooks, then cameras.
     ForEachStarted([](Component& c) { c.OnLateFrame(); });
-    for (EngineSystem* s : systems_) s->OnLateFrame(dt);
+    ForEachSystem([&](EngineSystem& s) { s.OnLateFrame(dt); });
 
     // 6. Render and UI.
-    for (EngineSystem* s : systems_) s->OnRender();
+    ForEachSystem([](EngineSystem& s) { s.OnRender(); });
 
     // 7. End of frame: routines waiting for it, then destroys, then the
     //    systems' end (the store commits what this frame wrote).
     ResumeRoutines(true);
     RunDestroys();
-    for (EngineSystem* s : systems_) s->OnFrameEnd();
+    ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
 }
 
 }  // namespace eng

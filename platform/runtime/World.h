@@ -186,8 +186,14 @@ private:
     GameObject* CloneTree(GameObject& src, GameObject* parent, CopyContext& ctx,
                           std::vector<std::pair<Component*, Component*>>& comps);
     void SortSystems();
+    template <class F>
+    void ForEachSystem(F fn);
 
     std::vector<std::shared_ptr<GameObject>> objects_;
+    // Destroyed during this frame, kept until the next begins (see Forget).
+    std::vector<std::shared_ptr<GameObject>> graveyard_;
+    std::vector<std::shared_ptr<Component>> componentGraveyard_;
+    uint64_t systemRemovals_ = 0;
     std::vector<Component*> components_;  // live, creation order
     std::vector<Component*> iteration_;   // reused snapshot for hook passes
     std::vector<Component*> createQueue_;

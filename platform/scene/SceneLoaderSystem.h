@@ -1,6 +1,9 @@
 #pragma once
 // Carries out scene switches for SceneManager at the start of a frame.
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +27,13 @@ public:
     void SwitchNow(const std::string& name, const Json& doc, const std::string& file);
 
 private:
+    // The frames seen since an async load began, for its reader's pace.
+    struct Pace {
+        std::mutex mutex;
+        std::condition_variable wake;
+        uint64_t frames = 0;
+        bool cancelled = false;
+    };
     struct Pending {
         std::string name;
         std::string file;
@@ -31,6 +41,7 @@ private:
         std::shared_ptr<Json> doc;
         std::shared_ptr<std::string> error;
         std::shared_ptr<std::atomic<bool>> ready;
+        std::shared_ptr<Pace> pace;
         std::thread reader;
     };
     World& world_;

@@ -12,12 +12,19 @@
 namespace eng {
 
 namespace {
+// How much of a scene file the async reader takes per frame.
+constexpr size_t kReadPerFrame = 8 * 1024;
+
 std::string& ContentDirStorage() {
     static std::string dir = [] {
         const char* env = std::getenv("FISHING_CONTENT");
         return std::string(env && *env ? env : FISHING_CONTENT_DIR);
     }();
     return dir;
+}
+SceneManager::AsyncLoader& AsyncLoaderOverride() {
+    static SceneManager::AsyncLoader loader;
+    return loader;
 }
 World& CurrentWorld() {
     World* w = World::Current();
@@ -33,7 +40,20 @@ Scene& SceneManager::GetActiveScene() { return CurrentWorld().activeScene(); }
 void SceneManager::LoadScene(const std::string& name) { CurrentWorld().GetSystem<SceneLoaderSystem>().Request(name); }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    if (AsyncLoaderOverride()) return AsyncLoaderOverride()(name);
     return CurrentWorld().GetSystem<SceneLoaderSystem>().RequestAsync(name);
+}
+
+void SceneManager::SetAsyncLoader(AsyncLoader loader) { AsyncLoaderOverride() = std::move(loader); }
+
+bool SceneManager::LoadSceneImmediate(const std::string& name) {
+    try {
+        LoadSceneNow(CurrentWorld(), name);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("scene \"") + name + "\" not loaded: " + e.what());
+        return false;
+    }
 }
 
 void SceneManager::LoadSceneNow(World& world, const std::string& name) {
@@ -49,8 +69,14 @@ std::string SceneManager::ScenePath(const std::string& name) { return ContentDir
 // ---------------------------------------------------------------------------
 
 SceneLoaderSystem::~SceneLoaderSystem() {
-    for (auto& p : pending_)
+    for (auto& p : pending_) {
+        {
+            std::lock_guard lock(p->pace->mutex);
+            p->pace->cancelled = true;
+        }
+        p->pace->wake.notify_all();
         if (p->reader.joinable()) p->reader.join();
+    }
 }
 
 void SceneLoaderSystem::Request(const std::string& name) { requests_.push_back(name); }
@@ -63,24 +89,36 @@ std::shared_ptr<AsyncOperation> SceneLoaderSystem::RequestAsync(const std::strin
     p->doc = std::make_shared<Json>();
     p->error = std::make_shared<std::string>();
     p->ready = std::make_shared<std::atomic<bool>>(false);
-    // The reader touches only what it shares through these pointers.
-    p->reader = std::thread([file = p->file, op = p->op, doc = p->doc, error = p->error, ready = p->ready] {
+    p->pace = std::make_shared<Pace>();
+    // The reader touches only what it shares through these pointers. It
+    // reads one slice of the file per frame, as a phone's loading screen
+    // does, so the load never takes the storage from under a frame and the
+    // bar shows the bytes read so far; the parse follows the last slice.
+    p->reader = std::thread([file = p->file, op = p->op, doc = p->doc, error = p->error, ready = p->ready,
+                             pace = p->pace] {
         try {
             std::ifstream in(file, std::ios::binary | std::ios::ate);
             if (!in) throw SceneLoadError(file + ": cannot open the file");
             auto size = static_cast<size_t>(in.tellg());
             in.seekg(0);
             std::string text(size, '\0');
-            const size_t chunk = 64 * 1024;
-            for (size_t at = 0; at < size; at += chunk) {
-                in.read(text.data() + at, static_cast<std::streamsize>(std::min(chunk, size - at)));
-                op->progress_.store(0.8f * static_cast<float>(at + std::min(chunk, size - at)) / static_cast<float>(size));
+            uint64_t slice = 0;
+            for (size_t at = 0; at < size; at += kReadPerFrame, ++slice) {
+                if (slice > 0) {
+                    std::unique_lock lock(pace->mutex);
+                    pace->wake.wait(lock, [&] { return pace->cancelled || pace->frames >= slice; });
+                    if (pace->cancelled) throw SceneLoadError(file + ": loading cancelled");
+                }
+                const size_t n = std::min(kReadPerFrame, size - at);
+                in.read(text.data() + at, static_cast<std::streamsize>(n));
+                if (!in) throw SceneLoadError(file + ": read failed");
+                op->ReportProgress(0.8f * static_cast<float>(at + n) / static_cast<float>(size));
             }
             *doc = ParseJson(text, file);
         } catch (const std::exception& e) {
             *error = e.what();
         }
-        op->progress_.store(0.9f);
+        op->ReportProgress(0.9f);
         ready->store(true);
     });
     std::shared_ptr<AsyncOperation> op = p->op;
@@ -118,6 +156,13 @@ void SceneLoaderSystem::OnFrameBegin(float) {
         } catch (const std::exception& e) {
             Log::Error(std::string("scene \"") + name + "\" not loaded: " + e.what());
         }
+    }
+    for (auto& p : pending_) {
+        {
+            std::lock_guard lock(p->pace->mutex);
+            ++p->pace->frames;
+        }
+        p->pace->wake.notify_all();
     }
     for (size_t i = 0; i < pending_.size();) {
         Pending& p = *pending_[i];

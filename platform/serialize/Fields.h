@@ -24,6 +24,13 @@
 // the record's own required references, so a record the code fills in at
 // run time is not checked where it is not marked.
 //
+// Beside its fields a component may declare methods that a scene file can
+// bind to a control (a button's click), without an argument or with one
+// string, float, int or bool:
+//
+//     f.Field("loadingBar", &MenuController::loadingBar)
+//      .Method("startGame", &MenuController::startGame);
+//
 // Supported member types: bool, integers, float, double, std::string,
 // enumerations (by member name when EnumInfo is specialised, else by number),
 // Vec2, Vec2i, Vec3, Quat, Rgba, Ref<GameObject>, Ref<SomeComponent>,
@@ -31,6 +38,7 @@
 // Other types plug in by specialising FieldCodec<T>.
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <cmath>
 #include <concepts>
 #include <functional>
@@ -39,6 +47,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/math/Quat.h"
@@ -78,6 +87,16 @@ struct FieldInfo {
     std::function<void(const void* owner, bool required, FieldPath& path, std::vector<FieldPath>& out)> findEmpty;
 };
 
+// A method's argument as a scene file gives it.
+using MethodArgument = std::variant<std::monostate, std::string, float, int, bool>;
+
+struct MethodInfo {
+    std::string name;
+    // The alternative of MethodArgument the method takes (0: none).
+    size_t argument = 0;
+    std::function<void(void* owner, const MethodArgument& argument)> call;
+};
+
 // The type-erased list of a type's fields.
 class FieldSet {
 public:
@@ -88,6 +107,13 @@ public:
         return nullptr;
     }
     void Add(FieldInfo info) { fields_.push_back(std::move(info)); }
+    const std::vector<MethodInfo>& methods() const { return methods_; }
+    const MethodInfo* FindMethod(std::string_view name) const {
+        for (const MethodInfo& m : methods_)
+            if (m.name == name) return &m;
+        return nullptr;
+    }
+    void AddMethod(MethodInfo info) { methods_.push_back(std::move(info)); }
 
     // Loads every key of `object` into `owner`; an unknown key or a value of
     // the wrong type throws SceneLoadError naming the place.
@@ -103,6 +129,7 @@ public:
 
 private:
     std::vector<FieldInfo> fields_;
+    std::vector<MethodInfo> methods_;
 };
 
 // Names of an enumeration's members, in value order starting at 0.
@@ -232,6 +259,30 @@ public:
         return *this;
     }
 
+    // A method scene files may bind (see the top of this file).
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    Fields& Method(const char* name, void (B::*method)()) {
+        set_.AddMethod({name, 0, [method](void* owner, const MethodArgument&) { (static_cast<T*>(owner)->*method)(); }});
+        return *this;
+    }
+    template <class B, class A>
+        requires std::is_base_of_v<B, T>
+    Fields& Method(const char* name, void (B::*method)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        static_assert(std::is_same_v<Arg, std::string> || std::is_same_v<Arg, float> || std::is_same_v<Arg, int> ||
+                          std::is_same_v<Arg, bool>,
+                      "a bound method takes no argument or one string, float, int or bool");
+        constexpr size_t index = std::is_same_v<Arg, std::string> ? 1
+                                 : std::is_same_v<Arg, float>     ? 2
+                                 : std::is_same_v<Arg, int>       ? 3
+                                                                  : 4;
+        set_.AddMethod({name, index, [method](void* owner, const MethodArgument& a) {
+                            (static_cast<T*>(owner)->*method)(std::get<index>(a));
+                        }});
+        return *this;
+    }
+
     // The last field's values must lie in [min, max] (a number, or each
     // component of a vector of numbers).
     Fields& Range(double min, double max) {
@@ -290,6 +341,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void Load(T& v, const Json& j, LoadContext& ctx) {
         if (!j.is_number_integer()) detail::WrongType(j, "a whole number", ctx);
         if constexpr (std::is_signed_v<T>) {
+            // Past the long long range JSON holds it unsigned: read as
+            // long long it would wrap into a negative.
+            if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+                ctx.Fail("number " + std::to_string(j.get<unsigned long long>()) + " out of range");
             auto x = j.get<long long>();
             if (x < std::numeric_limits<T>::min() || x > std::numeric_limits<T>::max())
                 ctx.Fail("number " + std::to_string(x) + " out of range");

@@ -86,6 +86,7 @@ struct Builder {
     const std::string& file;
     std::map<std::string, GameObject*> objects;
     std::map<std::string, Component*> components;
+    std::set<std::string> madeUp;  // component ids the file did not give
     std::vector<GameObject*> made;
     struct Built {
         std::string objectId;
@@ -217,12 +218,19 @@ struct Builder {
                     ctx.path.clear();
                     comp->SetEnabled(e);
                 }
+                // Without an id of its own a component answers to "<object>#<index>",
+                // unless a name the file gave (an object's or a component's) is that.
                 std::string cid = id + "#" + std::to_string(i);
                 if (c.contains("id")) {
                     cid = Text(c["id"], "id");
-                    Require(!objects.count(cid) && !components.count(cid), "the component id \"" + cid + "\" is used twice");
+                    Require(!objects.count(cid) && (!components.count(cid) || madeUp.count(cid)),
+                            "the component id \"" + cid + "\" is used twice");
+                    madeUp.erase(cid);
+                    components[cid] = comp;
+                } else if (!objects.count(cid) && !components.count(cid)) {
+                    madeUp.insert(cid);
+                    components[cid] = comp;
                 }
-                components[cid] = comp;
                 built.push_back({id, type, comp, t});
                 if (c.contains("fields")) t->fields->LoadAll(t->self(comp), c["fields"], ctx);
             }
@@ -326,10 +334,22 @@ Json SaveSceneObjects(World& world, const Scene& scene) {
         while (id.empty() || used.count(id)) id = "object" + std::to_string(++counter);
         used.insert(id);
         ids[o] = id;
-        for (size_t i = 0; i < o->components().size(); ++i) ids[o->components()[i].get()] = id + "#" + std::to_string(i);
+    };
+    // Component ids come after every object's: an object may itself be
+    // called "boat#1", and one id naming two things would not load again.
+    auto nameComponents = [&](GameObject* o) {
+        for (size_t i = 0; i < o->components().size(); ++i) {
+            const std::string base = ids[o] + "#" + std::to_string(i);
+            std::string id = base;
+            for (int n = 2; used.count(id); ++n) id = base + "-" + std::to_string(n);
+            used.insert(id);
+            ids[o->components()[i].get()] = id;
+        }
     };
     for (GameObject* o : objects) name(o);
     for (GameObject* o : templates) name(o);
+    for (GameObject* o : objects) nameComponents(o);
+    for (GameObject* o : templates) nameComponents(o);
 
     SaveContext ctx;
     ctx.idOf = [&](const Object* o) {

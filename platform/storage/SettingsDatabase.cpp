@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "platform/log/Log.h"
+#include "platform/storage/SettingsFiles.h"
 #include "platform/storage/SettingsRecovery.h"
 #include "platform/storage/SettingsSql.h"
 
@@ -36,6 +37,8 @@ constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 // A commit may not wait for a lock: it runs at the end of a frame, and one
 // that finds the file locked simply tries again next frame.
 constexpr int kCommitBusyTimeoutMs = 10;
+// SQLite's default for checkpointing the -wal into the file.
+constexpr int kAutoCheckpointFrames = 1000;
 
 float FloatFromDouble(double d) {
     // Out-of-range seeds saturate instead of being undefined.
@@ -61,17 +64,62 @@ SettingsOpenResult SettingsDatabase::Open(const std::string& path) {
     return OpenFile(path);
 }
 
-SettingsOpenResult SettingsDatabase::OpenFile(const std::string& path) {
+SettingsRecovery::Target SettingsDatabase::RecoveryTarget() {
     SettingsRecovery::Target target;
     target.attach = [this](sqlite3* db, std::string& error) { return Attach(db, error); };
     target.keyCount = [this] { return entries_.size(); };
     target.detach = [this] {
         CloseConnection();
-        entries_.clear();
+        DropFileValues();
     };
-    SettingsOpenResult result = SettingsRecovery::Open(path, target);
-    if (result.outcome == SettingsOpenResult::Outcome::Unavailable) unavailable_ = result.message;
-    return result;
+    return target;
+}
+
+SettingsOpenResult SettingsDatabase::OpenFile(const std::string& path) {
+    SettingsRecovery::Result result = SettingsRecovery::Open(path, RecoveryTarget(), SettingsRecovery::Attempt::Start);
+    Log::Write(result.level, result.open.message);
+    if (result.open.outcome == SettingsOpenResult::Outcome::Unavailable) {
+        unavailable_ = result.open.message;
+        failing_ = unavailable_;
+    }
+    return result.open;
+}
+
+// Whatever the session wrote meanwhile wins over the file: the game has been
+// running on those values.
+bool SettingsDatabase::Reopen() {
+    const size_t waiting = dirty_.size();
+    SettingsRecovery::Result result = SettingsRecovery::Open(path_, RecoveryTarget(), SettingsRecovery::Attempt::Retry);
+    if (result.open.outcome == SettingsOpenResult::Outcome::Unavailable) {
+        unavailable_ = result.open.message;
+        return false;
+    }
+    Log::Write(result.level, result.open.message + "; the " + std::to_string(waiting) +
+                                 " values written while it could not be opened are saved now");
+    return true;
+}
+
+// A -wal left beside another save must be told from this save's own, so each
+// run of the -wal carries this save's id: SQLite starts the -wal over only at
+// the first write after a checkpoint, so the commit after attaching and the
+// one after each checkpoint rewrite the id. This replaces SQLite's own
+// automatic checkpoint, with the same threshold, so that the store knows
+// when one happened; stamping every commit would cost a page per commit.
+int SettingsDatabase::WalCommitted(void* self, sqlite3* db, const char* name, int frames) {
+    if (frames >= kAutoCheckpointFrames) {
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        static_cast<SettingsDatabase*>(self)->needStamp_ = true;
+    }
+    return SQLITE_OK;
+}
+
+void SettingsDatabase::DropFileValues() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.dirty)
+            ++it;
+        else
+            it = entries_.erase(it);
+    }
 }
 
 bool SettingsDatabase::Attach(sqlite3* db, std::string& error) {
@@ -87,12 +135,27 @@ bool SettingsDatabase::Attach(sqlite3* db, std::string& error) {
         sqlite3_stmt** slot;
         const char* sql;
     } statements[] = {{&begin_, "BEGIN IMMEDIATE"},
+                      {&stamp_, nullptr},
                       {&commit_, "COMMIT"},
                       {&rollback_, "ROLLBACK"},
                       {&upsert_, kUpsert},
                       {&delete_, kDelete}};
+    // A store without a save id (seeded with the shell, or older) gets one
+    // now; should writing it fail, the first commit writes it.
+    std::int32_t saveId = 0;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW)
+        saveId = sqlite3_column_int(read, 0);
+    sqlite3_finalize(read);
+    const std::string stamp = "PRAGMA user_version = " + std::to_string(saveId ? saveId : SettingsFiles::NewSaveId());
+    if (saveId == 0) {
+        std::string ignored;
+        (void)Exec(db_, stamp.c_str(), ignored);
+    }
     for (auto& s : statements) {
-        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK) {
+        const char* sql = s.sql ? s.sql : stamp.c_str();
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK) {
             error = sqlite3_errmsg(db_);
             CloseConnection();
             return false;
@@ -100,10 +163,12 @@ bool SettingsDatabase::Attach(sqlite3* db, std::string& error) {
     }
     if (!LoadRows(error)) {
         CloseConnection();
-        entries_.clear();
+        DropFileValues();
         return false;
     }
     sqlite3_busy_timeout(db_, kCommitBusyTimeoutMs);
+    sqlite3_wal_hook(db_, &SettingsDatabase::WalCommitted, this);
+    needStamp_ = true;
     unavailable_.clear();
     return true;
 }
@@ -147,10 +212,12 @@ bool SettingsDatabase::LoadRows(std::string& error) {
                 e.bits = std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
             }
         }
+        // A key written while the file could not be opened keeps that value.
+        if (entries_.contains(key)) continue;
         if (e.kind == Kind::Unreadable)
             Log::Warning("settings store " + Quoted(path_) + ": key '" + key + "' holds an unreadable " +
                          std::string(kind) + " value; it reads as the default until written");
-        entries_.insert_or_assign(std::move(key), e);
+        entries_.emplace(std::move(key), e);
     }
     if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
     sqlite3_finalize(s);
@@ -158,7 +225,7 @@ bool SettingsDatabase::LoadRows(std::string& error) {
 }
 
 void SettingsDatabase::CloseConnection() {
-    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &delete_}) {
+    for (sqlite3_stmt** s : {&begin_, &stamp_, &commit_, &rollback_, &upsert_, &delete_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -259,7 +326,7 @@ SettingsCommitStatus SettingsDatabase::Commit() {
         dirty_.clear();
         return status;
     }
-    if (!db_) {
+    if (!db_ && !Reopen()) {
         status.ok = false;
         status.message = unavailable_;
         if (failing_ != unavailable_) {
@@ -282,6 +349,10 @@ SettingsCommitStatus SettingsDatabase::Commit() {
         return false;
     };
     if (!step(begin_, "begin", status)) return status;
+    // Rewriting the save id puts the header page, which holds it, into the
+    // -wal; see WalCommitted for when that is needed.
+    const bool stamping = needStamp_;
+    if (stamping && !step(stamp_, "write", status)) return status;
     for (Map::value_type* p : dirty_) {
         const std::string& key = p->first;
         const Entry& e = p->second;
@@ -305,6 +376,7 @@ SettingsCommitStatus SettingsDatabase::Commit() {
         if (!step(s, "write", status)) return status;
     }
     if (!step(commit_, "commit", status)) return status;
+    if (stamping) needStamp_ = false;
 
     for (Map::value_type* p : dirty_) p->second.dirty = false;
     for (Map::value_type* p : dirty_)

@@ -17,6 +17,8 @@
 //     float, so `INSERT ... VALUES('Speed','float',3)` works from the shell.
 //   - Journal mode WAL, synchronous NORMAL: a crash of the game never loses a
 //     committed write nor corrupts the file.
+//   - The header's user_version is the save id (see SettingsFiles); 0, as
+//     in a save seeded with the shell, is none and the store gives it one.
 //   - `<path>.bak`, the files moved aside and how a bad file is told from
 //     one that merely cannot be used now: see SettingsRecovery (what opening
 //     does), SettingsFileCheck (what counts as bad) and SettingsFiles (the
@@ -37,6 +39,7 @@
 
 #include "platform/storage/SettingsCommitStatus.h"
 #include "platform/storage/SettingsOpenResult.h"
+#include "platform/storage/SettingsRecovery.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,7 +58,8 @@ public:
 
     // Closes whatever was open (committing it) and opens the store file at
     // `path`, repairing it from the backup when it is bad. Never throws; the
-    // store is usable whatever the outcome. Problems are logged naming the file.
+    // store is usable whatever the outcome. One line in the log says what
+    // happened to the save, naming the file.
     SettingsOpenResult Open(const std::string& path);
     // Commits, closes the file and leaves an empty in-memory store.
     SettingsCommitStatus Close();
@@ -72,6 +76,9 @@ public:
     // Writes the changes since the last successful commit in one transaction.
     // On failure (disk full, I/O error, file locked) the values stay in memory
     // and pending, the failure is logged, and the next commit retries them.
+    // A store whose file could not be opened (Unavailable) tries to open it
+    // first; once that works, every value written since is saved, over what
+    // the file held for those keys.
     [[nodiscard]] SettingsCommitStatus Commit();
     bool HasPendingWrites() const { return !dirty_.empty(); }
 
@@ -98,6 +105,12 @@ private:
 
     void Write(std::string_view key, Kind kind, std::uint32_t bits);
     SettingsOpenResult OpenFile(const std::string& path);
+    SettingsRecovery::Target RecoveryTarget();
+    bool Reopen();
+    // Drops the values that came from the file, keeping those still to be
+    // written.
+    void DropFileValues();
+    static int WalCommitted(void* self, sqlite3* db, const char* name, int frames);
     bool Attach(sqlite3* db, std::string& error);
     bool LoadRows(std::string& error);
     void CloseConnection();
@@ -106,11 +119,14 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* stamp_ = nullptr;
+    // The next commit rewrites the save id (see WalCommitted).
+    bool needStamp_ = true;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
-    // Why an Unavailable store cannot save; empty otherwise.
+    // Why an Unavailable store cannot save yet; empty otherwise.
     std::string unavailable_;
     // The SQLite message of the failure streak in progress, so that a
     // failing commit is logged once rather than every frame.

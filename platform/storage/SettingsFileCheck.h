@@ -1,9 +1,12 @@
 #pragma once
 // The check a settings store file must pass before anything is written to
-// it: it opens as a database, passes `PRAGMA integrity_check`, and holds the
+// it: it opens as a database, passes `PRAGMA integrity_check`, holds the
 // `settings` table the store writes (key the only primary key, kind, and an
-// untyped value). Looking at a file never changes a byte of it, even when it
-// turns out to be damaged.
+// untyped value), may be written (its header does not say read-only), and,
+// once its -wal is replayed, still carries the save id of the file itself: a
+// -wal whose pages carry another id came from another save. A file without
+// a save id (seeded with the sqlite3 shell) passes. Looking at a file never
+// changes a byte of it, even when it turns out to be damaged.
 //
 // Main thread only.
 #include <string>
@@ -17,9 +20,12 @@ struct SettingsFileCheck {
         // An intact settings store; `db` is its open connection.
         Good,
         // The bytes are wrong: the file must be moved aside, never reused.
+        // Every failure that is not one of Unusable's counts as this.
         Bad,
-        // The file could not be looked at (locked, I/O, permissions, memory);
-        // that says nothing about its bytes, so it must be left as it is.
+        // The file could not be looked at because of its surroundings: a
+        // permission, a missing folder, another program's lock, or a machine
+        // short of memory or disk or failing to read. That says nothing about
+        // its bytes, so it must be left as it is.
         Unusable,
     };
 
@@ -30,8 +36,9 @@ struct SettingsFileCheck {
     std::string reason;
 
     // Opens `file` (read-only when asked, so a backup is never touched) and
-    // checks it. The connection does not checkpoint on close.
-    static SettingsFileCheck Run(const std::string& file, bool readOnly);
+    // checks it, waiting at most `busyTimeoutMs` for another program's lock.
+    // The connection does not checkpoint on close.
+    static SettingsFileCheck Run(const std::string& file, bool readOnly, int busyTimeoutMs);
 };
 
 }  // namespace eng

@@ -4,10 +4,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <bit>
 #include <ctime>
 #include <filesystem>
+#include <random>
 
-#include "platform/log/Log.h"
 #include "platform/storage/SettingsSql.h"
 
 namespace eng {
@@ -137,14 +138,20 @@ bool SettingsFiles::CopyDatabase(sqlite3* source, sqlite3* dest, std::string& er
     return true;
 }
 
-bool SettingsFiles::CreateTable(sqlite3* db, std::string& error) { return Exec(db, kCreateTable, error); }
+bool SettingsFiles::CreateTable(sqlite3* db, std::string& error) {
+    const std::string stamp = "PRAGMA user_version = " + std::to_string(NewSaveId());
+    return Exec(db, kCreateTable, error) && Exec(db, stamp.c_str(), error);
+}
 
-void SettingsFiles::MakeBackup(sqlite3* db, const std::string& path) {
-    std::string error;
-    const std::string backup = path + ".bak";
-    bool ok = WriteAtomically(
-        backup, true, [&](sqlite3* dest, std::string& err) { return CopyDatabase(db, dest, err); }, error);
-    if (!ok) Log::Warning("settings store " + Quoted(path) + ": could not write the backup " + Quoted(backup) + ": " + error);
+bool SettingsFiles::MakeBackup(sqlite3* db, const std::string& path, std::string& error) {
+    return WriteAtomically(
+        path + ".bak", true, [&](sqlite3* dest, std::string& err) { return CopyDatabase(db, dest, err); }, error);
+}
+
+std::int32_t SettingsFiles::NewSaveId() {
+    std::random_device entropy;
+    std::uint32_t id = entropy();
+    return std::bit_cast<std::int32_t>(id == 0 ? 1u : id);
 }
 
 }  // namespace eng

@@ -12,7 +12,12 @@
 //                                   taken), its -wal beside it + "-wal"
 //   <name>.partial                  a new file being written
 //
+// Each store carries a save id, a random nonzero number in the database
+// header's user_version (SQLite keeps it on the first page), so that a -wal
+// left by another save can be told from this save's own.
+//
 // Main thread only.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -42,11 +47,15 @@ public:
 
     // Copies every page of `source` into `dest` with SQLite's backup API.
     static bool CopyDatabase(sqlite3* source, sqlite3* dest, std::string& error);
-    // Creates the `settings` table in an empty database.
+    // Creates the `settings` table, with a new save id, in an empty database.
     static bool CreateTable(sqlite3* db, std::string& error);
-    // Replaces `<path>.bak` with a copy of the open store `db`; a failure is
-    // logged as a warning and changes nothing else.
-    static void MakeBackup(sqlite3* db, const std::string& path);
+    // Replaces `<path>.bak` with a copy of the open store `db`, which must
+    // have passed the check. On failure `error` is set and nothing else
+    // changes.
+    static bool MakeBackup(sqlite3* db, const std::string& path, std::string& error);
+
+    // A fresh random save id; never 0, which means "none".
+    static std::int32_t NewSaveId();
 };
 
 }  // namespace eng

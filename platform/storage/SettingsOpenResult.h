@@ -18,9 +18,11 @@ struct SettingsOpenResult {
         // The file was bad and there was no good backup: the store starts
         // empty. Saved progress is lost; the bad files are kept aside.
         StartedEmpty,
-        // The file could not be used (locked, unreadable directory, I/O
-        // error) but is not known to be corrupt, so it is left untouched.
-        // Values live in memory only and every commit fails.
+        // The file could not be used (a permission, a missing directory, a
+        // lock, a full disk, an I/O error) but is not known to be damaged,
+        // so it is left untouched. Values live in memory; every commit tries
+        // to open the file again, and once it opens, everything written in
+        // the meantime is saved.
         Unavailable,
     };
 
@@ -29,7 +31,7 @@ struct SettingsOpenResult {
     // went wrong, the reason and where the bad file was moved.
     std::string message;
 
-    // True when writes will reach the file.
+    // True when writes reach the file from the start.
     bool Persistent() const { return outcome != Outcome::Unavailable; }
     // True when nothing was lost and nothing needed repair.
     bool Clean() const { return outcome == Outcome::Opened || outcome == Outcome::Created; }

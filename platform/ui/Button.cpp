@@ -10,7 +10,8 @@ void Button::DeclareFields(Fields<Button>& f) {
         .Field("targetGraphic", &Button::targetGraphic)
         .Field("normalColor", &Button::normalColor)
         .Field("pressedColor", &Button::pressedColor)
-        .Field("disabledColor", &Button::disabledColor);
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("onClick", &Button::clickBindings);
 }
 
 bool Button::IsInteractable() const {
@@ -23,6 +24,9 @@ bool Button::IsInteractable() const {
 
 bool Button::Click() {
     if (!IsInteractable()) return false;
+    // A copy: a bound method may load a scene, which destroys this button.
+    const std::vector<MethodBinding> bindings = clickBindings;
+    for (const MethodBinding& b : bindings) b.Invoke();
     onClick.Invoke();
     return true;
 }

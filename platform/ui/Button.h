@@ -4,12 +4,19 @@
 // children), when a tap lands on it, or when an input script clicks it by
 // name. A button that is not interactable ignores all three.
 //
+// A scene file wires a click to components with the field "onClick": a
+// list of method bindings (see MethodBinding), called in order before the
+// subscribers of `onClick`.
+//
 // The target graphic (by default the graphic on the button's own object) is
 // tinted by normalColor, pressedColor while held, or disabledColor while the
 // button is not interactable.
+#include <vector>
+
 #include "platform/math/Rgba.h"
 #include "platform/runtime/Callback.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/MethodBinding.h"
 #include "platform/scene/Object.h"
 
 namespace eng {
@@ -24,9 +31,12 @@ public:
     Rgba normalColor = Rgba::white();
     Rgba pressedColor{0.78f, 0.78f, 0.78f, 1};
     Rgba disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // The scene file's "onClick".
+    std::vector<MethodBinding> clickBindings;
 
     // Raised on the main thread from UiSystem, with nothing held: a
-    // subscriber may change, deactivate or destroy anything, the button too.
+    // subscriber (or a bound method) may change, deactivate or destroy
+    // anything, the button too, and load a scene at once.
     CallbackList<> onClick;
 
     static void DeclareFields(Fields<Button>& f);

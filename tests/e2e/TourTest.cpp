@@ -24,7 +24,7 @@ namespace {
 using testsupport::ProcessRun;
 using testsupport::SaveFile;
 
-ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --dt 0.02 --seed 1 " + args); }
+ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --dt 0.02 --seed 1 --scene Main " + args); }
 
 std::string Script(const std::string& name, const std::string& text) {
     auto path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".txt");

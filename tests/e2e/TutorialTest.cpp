@@ -14,7 +14,7 @@ namespace {
 using testsupport::ProcessRun;
 using testsupport::SaveFile;
 
-ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --dt 0.02 --seed 1 " + args); }
+ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --dt 0.02 --seed 1 --scene Main " + args); }
 
 // Pier, boat, sardines, back to the mooring, ashore: each step is stored as
 // done, in order, and the trip ends on foot. Stopped right after boarding,

@@ -119,4 +119,24 @@ TEST_F(RaycastTest, SeesShapesWhereTheLastStepPutThem) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 5)) << "no direction";
 }
 
+TEST_F(RaycastTest, FishOnALayerIgnoringItselfAreHitWithTriggersOnly) {
+    const int fish = LayerMask::NameToLayer("Fish");
+    physics().IgnoreLayerCollision(fish, fish);
+    GameObject* near = Make("Near", {0, 0, 2}, SphereShape(0.5f), true);
+    GameObject* far = Make("Far", {0, 0, 4}, SphereShape(0.5f), true);
+    near->layer = far->layer = fish;
+    GameObject* wall = Make("Wall", {0, 0, 6}, BoxShape({2, 2, 0.2f}), false);
+    Frame();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10.0f, hit, LayerMask::kEverything, true));
+    EXPECT_EQ(hit.collider.get(), near->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 3}, {0, 0, 1}, 10.0f, hit, LayerMask::kEverything, true));
+    EXPECT_EQ(hit.collider.get(), far->GetComponent<Collider>());
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10.0f, hit));
+    EXPECT_EQ(hit.collider.get(), wall->GetComponent<Collider>());
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10.0f, hit, LayerMask::GetMask("Ground"), true));
+}
+
 }  // namespace

@@ -313,4 +313,76 @@ TEST_F(TriggerDispatchTest, IgnoredLayersDoNotTouch) {
     (void)range;
 }
 
+// A school's fish: triggers on a layer set to ignore itself. They never meet
+// each other, but must meet everything else exactly as any trigger does:
+// a range on another layer, a second layer of self-ignoring triggers, a
+// kinematic body and a static solid; and not a layer they ignore.
+class FishTriggerTest : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        physics().IgnoreLayerCollision(fish, fish);
+        physics().IgnoreLayerCollision(bait, bait);
+        physics().IgnoreLayerCollision(fish, shunned);
+    }
+    GameObject* On(int layer, GameObject* o) {
+        o->layer = layer;
+        return o;
+    }
+    const int fish = LayerMask::NameToLayer("Fish");
+    const int bait = 12;
+    const int shunned = 13;
+};
+
+TEST_F(FishTriggerTest, FishMeetEveryLayerButTheirOwnAndTheOnesTheyIgnore) {
+    GameObject* f1 = On(fish, Make("F1", {0, 0, 0}, SphereShape(0.3f), true));
+    GameObject* f2 = On(fish, Make("F2", {0.3f, 0, 0}, SphereShape(0.3f), true));
+    GameObject* range = On(LayerMask::NameToLayer("Trigger"), Make("R", {5, 0, 0}, SphereShape(0.5f), true));
+    On(bait, Make("B", {-0.3f, 0, 0}, SphereShape(0.2f), true));  // touches F1 only
+    t.world().BeginCreationBatch();
+    GameObject* keel = t.Create("K");  // over both fish
+    keel->transform().SetPosition({0.15f, 0.45f, 0});
+    AddShape(keel, BoxShape({1, 0.4f, 1}), false);
+    keel->AddComponent<Rigidbody>()->isKinematic = true;
+    t.world().EndCreationBatch();
+    Make("W", {0.3f, -0.45f, 0}, BoxShape({0.2f, 0.4f, 0.2f}), false);  // under F2 only
+    On(shunned, Make("X", {0, 0, 0}, SphereShape(2), true));
+    Record(f1);
+    Record(f2);
+
+    for (Vec3 p : {Vec3{5, 0, 0}, Vec3{0.15f, 0, 0.5f}, Vec3{5, 0, 0}}) {
+        range->transform().SetPosition(p);
+        Frame();
+    }
+    EXPECT_EQ(LogOf("F1"), (Strings{"F1 enter B@1", "F1 enter K@1", "F1 enter R@2", "F1 stay B@2", "F1 stay K@2",
+                                    "F1 exit R@3", "F1 stay B@3", "F1 stay K@3"}));
+    EXPECT_EQ(LogOf("F2"), (Strings{"F2 enter K@1", "F2 enter W@1", "F2 enter R@2", "F2 stay K@2", "F2 stay W@2",
+                                    "F2 exit R@3", "F2 stay K@3", "F2 stay W@3"}));
+}
+
+TEST_F(FishTriggerTest, AFishLeavingTheLayerMeetsTheSchoolUntilItReturns) {
+    GameObject* f1 = On(fish, Make("F1", {0, 0, 0}, SphereShape(0.3f), true));
+    GameObject* f2 = On(fish, Make("F2", {0.3f, 0, 0}, SphereShape(0.3f), true));
+    On(fish, Make("F3", {-0.3f, 0, 0}, SphereShape(0.3f), true));
+    Record(f1);
+    Frame();
+    f2->layer = 0;
+    Frame(2);
+    f2->layer = fish;
+    Frame();
+    EXPECT_EQ(log, (Strings{"F1 enter F2@2", "F1 stay F2@3", "F1 exit F2@4"}));
+}
+
+TEST_F(FishTriggerTest, ASchoolThatStopsIgnoringItselfMeetsItselfAndTheRangeAsBefore) {
+    GameObject* f1 = On(fish, Make("F1", {0, 0, 0}, SphereShape(0.3f), true));
+    On(fish, Make("F2", {0.3f, 0, 0}, SphereShape(0.3f), true));
+    Make("R", {0, 0.5f, 0}, SphereShape(0.5f), true);
+    Record(f1);
+    Frame();
+    physics().IgnoreLayerCollision(fish, fish, false);
+    Frame();
+    physics().IgnoreLayerCollision(fish, fish);
+    Frame();
+    EXPECT_EQ(log, (Strings{"F1 enter R@1", "F1 enter F2@2", "F1 stay R@2", "F1 exit F2@3", "F1 stay R@3"}));
+}
+
 }  // namespace

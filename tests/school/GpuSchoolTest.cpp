@@ -12,8 +12,10 @@
 #include "platform/gpu/ComputeShader.h"
 #include "platform/gpu/GLContext.h"
 #include "platform/gpu/GraphicsBuffer.h"
+#include "platform/gpu/ShaderCompiler.h"
 #include "platform/log/Log.h"
 #include "platform/physics/SphereCollider.h"
+#include "school/FlockGpuGrid.h"
 
 namespace {
 
@@ -26,11 +28,21 @@ using game::CollisionArea;
 using game::PredatorData;
 using game::ShoalwiseController;
 
-// Runs the game's kernel the way a GPU school does, on one set of records.
+// Runs the game's kernel the way a GPU school does, on one set of records:
+// the grid build, then "CSMain". With allPairs every fish tests every other
+// instead of reading the grid (the kernel file built with FLOCK_ALL_PAIRS).
 class KernelRun {
 public:
-    explicit KernelRun(std::span<const FishData> fish) : count_(static_cast<int>(fish.size())) {
-        status = shader_.Load(ShoalwiseController::kDefaultComputeShader);
+    explicit KernelRun(std::span<const FishData> fish, bool allPairs = false) : count_(static_cast<int>(fish.size())) {
+        if (allPairs) {
+            eng::ShaderCompiler::Source source;
+            status = eng::ShaderCompiler::LoadSource(ShoalwiseController::kDefaultComputeShader, source);
+            if (status)
+                status = shader_.LoadFromSource("flock.comp (all pairs)",
+                                                eng::ShaderCompiler::InjectDefines(source.text, {"FLOCK_ALL_PAIRS"}));
+        } else {
+            status = shader_.Load(ShoalwiseController::kDefaultComputeShader);
+        }
         kernel_ = shader_.FindKernel("CSMain");
         fish_ = GraphicsBuffer(GraphicsBuffer::Kind::Structured, count_, sizeof(FishData));
         (void)fish_.SetData(fish);
@@ -56,6 +68,7 @@ public:
         shader_.SetBuffer(kernel_, "fishBuffer", fish_);
         shader_.SetBuffer(kernel_, "collisionBuffer", a);
         shader_.SetBuffer(kernel_, "predatorsBuffer", b);
+        ASSERT_TRUE(grid_.Build(shader_, kernel_, fish_, p.count));
         ASSERT_TRUE(shader_.Dispatch(kernel_, p.count / 256 + 1));
     }
     std::vector<FishData> Read() {
@@ -70,6 +83,7 @@ private:
     ComputeShader shader_;
     int kernel_ = -1;
     GraphicsBuffer fish_;
+    game::FlockGpuGrid grid_;
 };
 
 float MaxDifference(const std::vector<FishData>& a, const std::vector<FishData>& b) {
@@ -102,10 +116,11 @@ TEST(ShoalwiseGpu, TheKernelAgreesWithTheCpuStepWithoutLookAhead) {
         gpu.Step(p);
     }
     EXPECT_LT(MaxDifference(cpu, gpu.Read()), 2e-4f);
-    // With neighbours a thread may read a neighbour before or after that
-    // neighbour's move of this pass. The difference that makes shrinks with
-    // the square of the delta (about 2e-3 at 1 ms, 2e-5 at 0.1 ms): with a
-    // short delta the rules themselves must agree.
+    // With neighbours the kernel reads every fish as it was at the start of
+    // the pass, the CPU step the fish before it as already moved. The
+    // difference that makes shrinks with the square of the delta (about 2e-3
+    // at 1 ms, 2e-5 at 0.1 ms): with a short delta the rules themselves must
+    // agree.
     std::vector<FishData> spread = SeededSchool(700, 22, 6);
     for (FishData& f : spread) f.velocity = f.velocity.normalized();  // headings as after the first pass
     cpu = spread;
@@ -117,6 +132,88 @@ TEST(ShoalwiseGpu, TheKernelAgreesWithTheCpuStepWithoutLookAhead) {
         again.Step(p);
     }
     EXPECT_LT(MaxDifference(cpu, again.Read()), 1e-4f);
+}
+
+// Schools the grid must handle: many fish, a radius so wide that every cell
+// holds many fish, a single fish, every fish in one cell, a school held on a
+// plane, and fish whose position is not finite.
+struct GridCase {
+    const char* name;
+    int fish;
+    float spread;  // radius of the ball the fish start in
+    float radius;
+    game::FishMovementAxis axis;
+    bool nonFinite;
+};
+const GridCase kGridCases[] = {
+    {"10,000 fish", 10000, 6, 0.5f, game::FishMovementAxis::XYZ, false},
+    {"10,000 fish, crowded cells", 10000, 6, 4, game::FishMovementAxis::XYZ, false},
+    {"one fish", 1, 2, 1, game::FishMovementAxis::XYZ, false},
+    {"all in one cell", 2000, 0.01f, 1, game::FishMovementAxis::XYZ, false},
+    {"on the plane y = 0", 3000, 8, 1.2f, game::FishMovementAxis::XZ, false},
+    {"not finite", 600, 3, 1, game::FishMovementAxis::XYZ, true},
+};
+
+std::vector<FishData> GridSchool(const GridCase& c, uint32_t seed) {
+    std::vector<FishData> fish = SeededSchool(c.fish, seed, c.spread);
+    for (FishData& f : fish) {
+        f.velocity = f.velocity.normalized();
+        if (c.axis == game::FishMovementAxis::XZ) f.position.y = f.velocity.y = 0;  // as set-up makes them
+    }
+    if (c.nonFinite) {
+        fish[3].position.x = std::nanf("");
+        fish[4].position.z = INFINITY;
+    }
+    return fish;
+}
+
+// The grid changes how a fish finds its neighbours, not which: against the
+// same kernel testing every fish, every record comes out with the same bits.
+TEST(ShoalwiseGpu, TheGridFindsTheNeighboursThatTestingEveryFishFinds) {
+    SCHOOL_REQUIRE_COMPUTE();
+    for (const GridCase& c : kGridCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<FishData> fish = GridSchool(c, 31);
+        KernelRun grid(fish), allPairs(fish, true);
+        ASSERT_TRUE(grid.status) << grid.status.reason;
+        ASSERT_TRUE(allPairs.status) << allPairs.status.reason;
+        FlockStepParams p = Params(c.fish, c.radius);
+        p.neighbourDistance = c.radius;
+        p.axis = c.axis;
+        p.groupAnchor = {0.5f, 0, -0.5f};
+        for (int pass = 0; pass < 3; ++pass) {
+            grid.Step(p);
+            allPairs.Step(p);
+        }
+        const std::vector<FishData> a = grid.Read(), b = allPairs.Read();
+        ASSERT_TRUE(SameBits(a, b));
+        EXPECT_FALSE(SameBits(a, fish)) << "the fish moved";
+    }
+}
+
+// The same schools against the CPU step, with a delta short enough that the
+// kernel's pass-start reads and the CPU step's in-order reads agree.
+TEST(ShoalwiseGpu, TheKernelAgreesWithTheCpuStepAtScaleAndAtTheEdges) {
+    SCHOOL_REQUIRE_COMPUTE();
+    for (const GridCase& c : kGridCases) {
+        if (c.nonFinite) continue;  // the CPU step runs its plain rules then; compared above
+        SCOPED_TRACE(c.name);
+        std::vector<FishData> cpu = GridSchool(c, 41);
+        KernelRun gpu(cpu);
+        ASSERT_TRUE(gpu.status) << gpu.status.reason;
+        FlockStepParams p = Params(c.fish, c.radius);
+        p.neighbourDistance = c.radius;
+        p.lookAheadSteps = 0;
+        p.axis = c.axis;
+        p.groupAnchor = {1, 0, -2};
+        p.deltaTime = 0.00001f;
+        game::FlockStep step;
+        for (int pass = 0; pass < 3; ++pass) {
+            step.Run(p, cpu);
+            gpu.Step(p);
+        }
+        EXPECT_LT(MaxDifference(cpu, gpu.Read()), 1e-4f);
+    }
 }
 
 // A kernel that writes what it was given into the records it may touch.

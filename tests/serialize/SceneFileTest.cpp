@@ -168,6 +168,25 @@ TEST_F(SceneFileTest, SaveThenLoadGivesTheSameScene) {
     EXPECT_EQ(h->rows.at(0).count, 3);
 }
 
+// Found by fuzzing: an object named like another object's second component.
+TEST_F(SceneFileTest, ASavedSceneLoadsAgainWhenAnObjectIdLooksLikeAComponentId) {
+    TestWorld a;
+    BuildSceneObjects(a.world(), ParseJson(R"({"objects": [
+        {"id": "boat#1", "components": [{"type": "Holder", "fields": {"peer": "boat"}}]},
+        {"id": "boat", "components": [{"type": "Holder"}, {"type": "Holder", "fields": {"other": "boat#1"}}]}]})",
+                                           "ids.json"),
+                      "ids.json");
+    Json saved = SaveSceneObjects(a.world(), a.world().activeScene());
+    TestWorld b;
+    BuildSceneObjects(b.world(), saved, "saved.json");
+    GameObject* boat = b.world().Find("boat");
+    GameObject* other = b.world().Find("boat#1");
+    ASSERT_NE(boat, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(boat->GetComponents<Holder>().at(1)->other.get(), other) << saved.dump(2);
+    EXPECT_EQ(other->GetComponent<Holder>()->peer.get(), boat->GetComponent<Holder>());
+}
+
 TEST_F(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
     struct Case {
         const char* text;
@@ -198,6 +217,8 @@ TEST_F(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
          "field 'speed': number 1e+39 is beyond the range of a float"},
         {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"mood": 7}}]}]})",
          "field 'mood': number 7 names no member"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Holder", "fields": {"rows": [{"count": 18446744073709551615}]}}]}]})",
+         "field 'rows[0].count': number 18446744073709551615 out of range"},
         {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"sails": 0}}]}]})",
          "object 'a', component 'Rigging', field 'sails': value 0 is outside the range 1..8"},
         {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"sails": 2147483647}}]}]})",

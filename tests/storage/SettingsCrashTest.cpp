@@ -2,10 +2,12 @@
 // nothing it reported committed and never leaves a damaged or half-written
 // file behind.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -54,12 +56,21 @@ TEST(SettingsCrash, KilledWriterLosesNoCommittedValue) {
             Writer(path, fds[1]);
         }
         close(fds[1]);
+        // Every other writer is killed only once it has committed, so that
+        // a slow start (a loaded machine, a sanitizer build) cannot leave
+        // every kill inside the open and the commits untried.
+        int first = 0;
+        if (trial % 2 == 1) {
+            pollfd ready{fds[0], POLLIN, 0};
+            ASSERT_EQ(poll(&ready, 1, 20000), 1) << "the writer never committed";
+            ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(lifetimeUs(random)));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
-        int frame = 0, lastReported = reached;
+        int frame = 0, lastReported = std::max(reached, first);
         while (read(fds[0], &frame, sizeof frame) == sizeof frame) lastReported = frame;
         close(fds[0]);
 

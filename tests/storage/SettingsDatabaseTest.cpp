@@ -290,9 +290,12 @@ TEST(SettingsDatabase, ALockedFileIsLeftAloneAndCommitsRetryUntilItIsFree) {
     EXPECT_TRUE(dir.Matching("save.db.corrupt").empty());
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    (void)db.Close();
+    // The lock is gone: the commit at close opens the file at last and saves
+    // what the session wrote.
+    EXPECT_TRUE(db.Close().ok);
     EXPECT_EQ(db.Open(path).outcome, Outcome::Opened);
-    EXPECT_EQ(db.GetInt("TotalCoins"), 11);
+    EXPECT_EQ(db.GetInt("TotalCoins"), 12);
+    EXPECT_TRUE(dir.Matching("save.db.corrupt").empty());
 }
 
 TEST(SettingsDatabase, AFileThatCannotBeCreatedLeavesAWorkingInMemoryStore) {

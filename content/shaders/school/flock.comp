@@ -1,18 +1,44 @@
 #version 430
-// KERNEL_CSMain
+// KERNEL_CSMain KERNEL_GridCount KERNEL_GridScan KERNEL_GridScatter
 //
-// One pass of a fish school, one thread per fish, groups of 256. The rules
-// are those of the CPU step (obstacles, first four neighbours by index,
-// cohesion toward the neighbours and the anchor, plane restriction, predator
-// flight, turn and move) except that there is no obstacle look-ahead (the
-// kernel is not given the number of steps) and the ramped radius also weights
-// separation. Fish read their neighbours while other threads write them, so a
-// neighbour may be seen before or after its own move of this pass.
+// One pass of a fish school in four dispatches: GridCount, GridScan and
+// GridScatter (counts per cell, a prefix sum, a scatter of the fish by cell)
+// sort the pass-start records into a uniform grid, then CSMain (one thread
+// per fish, groups of 256) steps every fish. The rules are those of the CPU
+// step (obstacles, first four neighbours by index, cohesion toward the
+// neighbours and the anchor, plane restriction, predator flight, turn and
+// move) except that there is no obstacle look-ahead (the kernel is not given
+// the number of steps), the ramped radius also weights separation, and every
+// fish reads the others as they were at the start of the pass.
+//
+// Neighbours. The first four other fish by index inside the radius are the
+// four lowest indexes among the fish in range, so a fish reads the cells its
+// radius reaches, keeps the four lowest indexes it meets and sums them in
+// index order: what it finds does not depend on the order a cell lists its
+// fish in, and its cost follows its neighbourhood, not the school. Cells are
+// a little wider than the radius (at least kMinCell) and counted from the
+// anchor; the table is a block of cells repeated across space, whose size is
+// the length of gridStarts less one (a power of two), and fish of cells that
+// share a slot are told apart by the distance test. Two cases read no cells:
+// - where the cells around a fish are crowded, every fish in index order
+//   until four are in range meets them sooner (a dense school, or a radius
+//   much wider than the school);
+// - a fish whose search box is not a small block of cells (a position or
+//   radius that is not finite, or a place so far out that float steps exceed
+//   the cells) runs in index order too.
+// Both give the same four. Built with FLOCK_ALL_PAIRS defined, every fish
+// tests every other (the tests compare the two).
+//
+// The grid (the driver's own buffers, bound to the kernels that use them):
+//   gridCounts  uint per slot; filled by GridCount, zeroed again by GridScan
+//   gridStarts  uint per slot + 1; where each slot's fish begin
+//   gridCells   (slot, place in slot) per fish, from the count
+//   gridEntries the pass-start position and index of each fish, by slot
+//   gridFish    the pass-start position and heading of each fish, by index
 //
 // Buffers hold the school's records byte for byte: fish 40 bytes, obstacles
 // 28, predators 16 (std430 packs these all-scalar structs without padding).
 // Indexes at or past fishesCount are left alone.
-layout(local_size_x = 256) in;
 
 struct FishData {
     float px, py, pz;
@@ -31,6 +57,11 @@ struct PredatorData {
     float px, py, pz;
     float radius;
 };
+// A fish's pass-start position and heading.
+struct GridFish {
+    vec4 position;
+    vec4 heading;
+};
 
 layout(std430) buffer fishBuffer {
     FishData fishes[];
@@ -40,6 +71,21 @@ layout(std430) readonly buffer collisionBuffer {
 };
 layout(std430) readonly buffer predatorsBuffer {
     PredatorData predators[];
+};
+layout(std430) buffer gridCounts {
+    uint counts[];
+};
+layout(std430) buffer gridStarts {
+    uint starts[];
+};
+layout(std430) buffer gridCells {
+    uvec2 cells[];
+};
+layout(std430) buffer gridEntries {
+    vec4 entries[];  // xyz the position, w the index's bits
+};
+layout(std430) buffer gridFish {
+    GridFish byIndex[];
 };
 
 uniform int movementMode;          // 0 free, 1 plane z = 0, 2 plane y = 0
@@ -52,6 +98,112 @@ uniform float collisionForce;
 uniform int collisionCount;
 uniform int predatorsCount;
 
+const float kMinCell = 0.05;
+const uint kNoFish = 0xffffffffu;
+
+// How far a search box reaches past the radius: far enough that a fish whose
+// rounded distance is inside the radius lies inside the box on every axis.
+float Reach() {
+    return neighbourDistance * 1.001;
+}
+float CellSize() {
+    return max(Reach(), kMinCell);
+}
+uint TableSize() {
+    return uint(starts.length()) - 1u;
+}
+// The table is a block of cells repeated across space (a power of two on
+// each axis, at least 4, the held axis of a plane 1): the cells of any
+// 3 x 3 x 3 block have slots of their own, and the cells of a row along x
+// sit side by side, so a search reads one run of entries per row.
+uvec3 GridBits() {
+    uint bits = uint(findMSB(TableSize()));
+    if (movementMode == 1) return uvec3(bits - bits / 2u, bits / 2u, 0u);
+    if (movementMode == 2) return uvec3(bits - bits / 2u, 0u, bits / 2u);
+    uint third = bits / 3u;
+    return uvec3(bits - 2u * third, third, third);
+}
+// Monotonic in p on every axis, so a box's corner cells bound the cells of
+// every point inside it. A school held on a plane has one layer of cells.
+ivec3 CellOf(vec3 p) {
+    vec3 q = clamp((p - target.xyz) / CellSize(), vec3(-1.0e9), vec3(1.0e9));
+    ivec3 c = ivec3(floor(q));
+    if (movementMode == 1) c.z = 0;
+    else if (movementMode == 2) c.y = 0;
+    return c;
+}
+uint SlotOf(ivec3 c) {
+    uvec3 b = GridBits();
+    uvec3 u = uvec3(c) & ((uvec3(1u) << b) - 1u);
+    return u.x | (u.y << b.x) | (u.z << (b.x + b.y));
+}
+uint FishCount() {
+    return min(min(uint(max(fishesCount, 0)), uint(entries.length())), uint(byIndex.length()));
+}
+
+#ifdef KERNEL_GridCount
+// Each fish takes the next place in its slot and leaves its pass-start
+// record by index. The counts were zeroed by the last scan (or are new).
+layout(local_size_x = 256) in;
+void main() {
+    uint i = gl_GlobalInvocationID.x;
+    if (i >= min(FishCount(), uint(cells.length()))) return;
+    FishData f = fishes[i];
+    vec3 p = vec3(f.px, f.py, f.pz);
+    uint slot = SlotOf(CellOf(p));
+    cells[i] = uvec2(slot, atomicAdd(counts[slot], 1u));
+    byIndex[i] = GridFish(vec4(p, 0.0), vec4(f.vx, f.vy, f.vz, 0.0));
+}
+#endif
+
+#ifdef KERNEL_GridScan
+// Exclusive prefix sum of the counts in one group: each thread sums a run of
+// slots, one thread scans the runs' sums, each thread then writes its run
+// and zeroes its counts for the next pass.
+layout(local_size_x = 1024) in;
+shared uint partial[1024];
+void main() {
+    uint t = gl_LocalInvocationID.x;
+    uint table = TableSize();
+    uint run = (table + 1023u) / 1024u;
+    uint begin = min(t * run, table), end = min(begin + run, table);
+    uint sum = 0u;
+    for (uint c = begin; c < end; ++c) sum += counts[c];
+    partial[t] = sum;
+    barrier();
+    if (t == 0u) {
+        uint total = 0u;
+        for (uint k = 0u; k < 1024u; ++k) {
+            uint v = partial[k];
+            partial[k] = total;
+            total += v;
+        }
+        starts[table] = total;
+    }
+    barrier();
+    uint at = partial[t];
+    for (uint c = begin; c < end; ++c) {
+        starts[c] = at;
+        at += counts[c];
+        counts[c] = 0u;
+    }
+}
+#endif
+
+#ifdef KERNEL_GridScatter
+// Each fish's position and index into its place in its slot.
+layout(local_size_x = 256) in;
+void main() {
+    uint i = gl_GlobalInvocationID.x;
+    if (i >= min(FishCount(), uint(cells.length()))) return;
+    uvec2 sc = cells[i];
+    entries[starts[sc.x] + sc.y] = vec4(byIndex[i].position.xyz, uintBitsToFloat(i));
+}
+#endif
+
+#ifdef KERNEL_CSMain
+layout(local_size_x = 256) in;
+
 vec3 Normalize(vec3 v) {
     float m = sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return m > 0.00001 ? v / m : vec3(0.0);
@@ -63,9 +215,109 @@ vec3 Restrict(vec3 v) {
     return v;
 }
 
+float Distance(vec3 D) {
+    precise float s = D.x * D.x + D.y * D.y + D.z * D.z;
+    return sqrt(s);
+}
+
+// The four lowest indexes in range so far, ascending (kNoFish when fewer).
+uvec4 best;
+
+void Keep(uint k) {
+    // Insert into the sorted four without indexing by a variable.
+    if (k < best.z) {
+        best.w = best.z;
+        if (k < best.y) {
+            best.z = best.y;
+            if (k < best.x) {
+                best.y = best.x;
+                best.x = k;
+            } else {
+                best.y = k;
+            }
+        } else {
+            best.z = k;
+        }
+    } else {
+        best.w = k;
+    }
+}
+
+bool InRange(vec3 P, vec3 o) {
+    return Distance(P - o) < neighbourDistance;
+}
+
+void Offer(uint j, vec3 P, uint at) {
+    vec4 o = entries[at];
+    uint k = floatBitsToUint(o.w);
+    if (k >= best.w || k == j) return;
+    if (InRange(P, o.xyz)) Keep(k);
+}
+
+// Every other fish in index order until four are in range: the first four
+// found are the four lowest.
+void RunInIndexOrder(uint j, vec3 P, uint n) {
+    int found = 0;
+    for (uint k = 0u; k < n && found < 4; ++k) {
+        if (k == j || !InRange(P, byIndex[k].position.xyz)) continue;
+        Keep(k);
+        ++found;
+    }
+}
+
+void FindNeighbours(uint j, vec3 P, uint n) {
+    best = uvec4(kNoFish);
+    if (!(neighbourDistance > 0.0)) return;  // nothing is nearer than 0 (or NaN)
+#ifdef FLOCK_ALL_PAIRS
+    for (uint at = 0u; at < n; ++at) Offer(j, P, at);
+#else
+    vec3 reach = vec3(Reach());
+    ivec3 lo = CellOf(P - reach), hi = CellOf(P + reach);
+    bool small = all(lessThanEqual(lo, hi)) && all(lessThanEqual(hi - lo, ivec3(2)));
+    if (!small || any(isnan(P)) || any(isinf(P)) || isinf(CellSize())) {
+        RunInIndexOrder(j, P, n);
+        return;
+    }
+    // Each row of cells along x is one run of entries (two where the row
+    // wraps round the table's block); first count what the runs hold.
+    uint widthMask = (1u << GridBits().x) - 1u;
+    uint span = uint(hi.x - lo.x);
+    uint candidates = 0u;
+    for (int z = lo.z; z <= hi.z; ++z)
+        for (int y = lo.y; y <= hi.y; ++y) {
+            uint first = SlotOf(ivec3(lo.x, y, z));
+            uint rowStart = first & ~widthMask, x1 = (first & widthMask) + span;
+            candidates += starts[rowStart + min(x1, widthMask) + 1u] - starts[first];
+            if (x1 > widthMask) candidates += starts[rowStart + (x1 - widthMask)] - starts[rowStart];
+        }
+    // Where the cells are crowded, a run in index order meets four fish in
+    // range sooner than the cells can be read: about one candidate in
+    // 1 / share is in range (the sphere or disc of the radius in its 27 or 9
+    // cells), so the run takes about 4 n / (share x candidates) steps.
+    float share = movementMode == 0 ? 0.155 : 0.35;
+    if (float(candidates) * float(candidates) * share > 4.0 * float(n)) {
+        RunInIndexOrder(j, P, n);
+        return;
+    }
+    for (int z = lo.z; z <= hi.z; ++z)
+        for (int y = lo.y; y <= hi.y; ++y) {
+            uint first = SlotOf(ivec3(lo.x, y, z));
+            uint rowStart = first & ~widthMask, x1 = (first & widthMask) + span;
+            uint end = starts[rowStart + min(x1, widthMask) + 1u];
+            for (uint at = starts[first]; at < end; ++at) Offer(j, P, at);
+            if (x1 > widthMask) {
+                end = starts[rowStart + (x1 - widthMask)];
+                for (uint at = starts[rowStart]; at < end; ++at) Offer(j, P, at);
+            }
+        }
+#endif
+}
+
 void main() {
     uint j = gl_GlobalInvocationID.x;
     if (j >= uint(max(fishesCount, 0))) return;
+    uint n = FishCount();
+    if (j >= n) return;  // no grid for this fish: left as it is
     FishData f = fishes[j];
     vec3 V = vec3(f.vx, f.vy, f.vz);
     vec3 P = Restrict(vec3(f.px, f.py, f.pz));
@@ -87,27 +339,25 @@ void main() {
         }
     }
 
-    // The first four other fish by index inside the radius.
+    // The four lowest indexes in range, summed in index order.
+    FindNeighbours(j, P, n);
     vec3 C = target.xyz;
     vec3 Al = vec3(0.0);
     vec3 S = vec3(0.0);
-    int n = 1;
-    for (int k = 0; k < fishesCount; ++k) {
-        if (uint(k) == j) continue;
-        FishData o = fishes[k];
-        vec3 op = vec3(o.px, o.py, o.pz);
+    int count = 1;
+    for (int k = 0; k < 4; ++k) {
+        if (best[k] == kNoFish) break;
+        GridFish o = byIndex[best[k]];
+        vec3 op = o.position.xyz;
         vec3 D = P - op;
-        float d = sqrt(D.x * D.x + D.y * D.y + D.z * D.z);
-        if (d < neighbourDistance) {
-            C += op;
-            Al += vec3(o.vx, o.vy, o.vz);
-            if (d != 0.0) S += D * clamp(1.0 - d / neighbourDistance, 0.0, 1.0) / d;
-            n += 1;
-            if (n > 4) break;
-        }
+        float d = Distance(D);
+        C += op;
+        Al += o.heading.xyz;
+        if (d != 0.0) S += D * clamp(1.0 - d / neighbourDistance, 0.0, 1.0) / d;
+        count += 1;
     }
 
-    float inv = 1.0 / float(n);
+    float inv = 1.0 / float(count);
     vec3 H = Normalize(C * inv - P);
     vec3 N = Restrict(A + ((Al * inv + S) + H));
 
@@ -130,3 +380,4 @@ void main() {
     f.vz = vel.z;
     fishes[j] = f;
 }
+#endif

@@ -1,0 +1,45 @@
+#include "platform/services/ServiceRecords.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/services/EventFile.h"
+
+namespace eng {
+
+namespace {
+std::string& Path() {
+    static std::string p;
+    return p;
+}
+}  // namespace
+
+void ServiceRecords::SetPath(std::string path) { Path() = std::move(path); }
+const std::string& ServiceRecords::path() { return Path(); }
+
+std::string ServiceRecords::Now() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t secs = system_clock::to_time_t(now);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&secs, &utc);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
+    return buf;
+}
+
+bool ServiceRecords::Append(const std::string& service, const std::string& event, nlohmann::json fields) {
+    if (Path().empty()) return false;
+    nlohmann::ordered_json record;
+    record["time"] = Now();
+    record["service"] = service;
+    record["event"] = event;
+    if (fields.is_object())
+        for (auto it = fields.begin(); it != fields.end(); ++it) record[it.key()] = it.value();
+    return EventFile::Append(Path(), record);
+}
+
+}  // namespace eng
