@@ -115,4 +115,23 @@ TEST(LoopTest, TheLighthouseGateIsPaidDownFromItsPad) {
     EXPECT_FALSE(save.Value(kTunaIsland + "IslandPriceLeft").has_value()) << "only the gate's pad was stood on";
 }
 
+// The BOATS button opens the purchase panel; its buy button takes the next
+// boat's 1.500 and stores the boat owned. With 2000 coins the medium boat is
+// bought; one coin short of its price the buy button does nothing.
+TEST(LoopTest, TheBoatsButtonOpensThePanelThatBuysTheNextBoat) {
+    SaveFile rich("loop-boat-rich");
+    SaveFile short_("loop-boat-short");
+    rich.SetInt("TotalCoins", 2000);
+    short_.SetInt("TotalCoins", 1499);
+    auto shortRun = std::async(std::launch::async, Play, "boat.txt", 120, std::cref(short_));
+    ProcessRun r = Play("boat.txt", 120, rich);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(rich.Int("ActiveShip"), 1);
+    EXPECT_EQ(rich.Int("TotalCoins"), 500);
+    r = shortRun.get();
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_FALSE(short_.Value("ActiveShip").has_value());
+    EXPECT_EQ(short_.Int("TotalCoins"), 1499);
+}
+
 }  // namespace
