@@ -49,7 +49,6 @@ public:
     void OnAdStarted(const std::string& placementId) override;
     void OnAdFinished(const std::string& placementId, eng::AdShowResult result) override;
 
-    const std::string& chosenGameId() const { return gameId; }
 
 protected:
     void OnCreate() override;

@@ -31,7 +31,6 @@ public:
     }
 
     void startGame();
-    bool loading() const { return loading_; }
 
 private:
     eng::Routine LoadRoutine();

@@ -16,7 +16,7 @@ constexpr int kFirstUid = 1 << 29;
 // How much larger than its shape a leaf is kept: a few steps of a fish's
 // swimming, so that a leaf is re-placed only every few steps. (Twice
 // Bullet's own margin: a fish moving at 1 m/s crosses Bullet's in under
-// three steps, and most of a step's cost was then re-placing leaves.)
+// three steps, and re-placing leaves was then a quarter of a step's cost.)
 constexpr btScalar kLeafMargin = 0.1f;
 
 btDbvtVolume VolumeOf(const btCollisionObject& o) {
@@ -51,9 +51,10 @@ TriggerTrees::TriggerTrees(btDbvtBroadphase& broadphase, btCollisionDispatcher& 
                            btOverlapFilterCallback& filter, const IgnoredLayers& ignored)
     : broadphase_(broadphase), dispatcher_(dispatcher), ignored_(ignored), nextUid_(kFirstUid) {
     pairs_.setOverlapFilterCallback(&filter);
-    // A leaf that moved a little is placed again from its grandparent rather
-    // than from the root: fish stay near where they were, and a walk down
-    // from the root of ten thousand leaves is most of what a move costs.
+    // A leaf that moved a little is placed again from a node just above
+    // where it was rather than from the root: fish stay near where they
+    // were, and a walk down from the root of ten thousand leaves is most of
+    // what a move costs.
     for (btDbvt& tree : trees_) tree.m_lkhd = 1;
 }
 

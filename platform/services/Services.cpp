@@ -35,9 +35,4 @@ SocialService* Services::SetSocial(SocialService* service) {
     return previous;
 }
 
-void Services::ResetLocal() {
-    S().localAnalytics = std::make_unique<LocalAnalytics>();
-    S().localSocial = std::make_unique<LocalSocial>();
-}
-
 }  // namespace eng

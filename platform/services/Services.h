@@ -15,9 +15,6 @@ public:
     // when that was the local one). Not owned.
     static AnalyticsService* SetAnalytics(AnalyticsService* service);
     static SocialService* SetSocial(SocialService* service);
-    // A fresh run in the same process (tests): the local services forget
-    // that they started.
-    static void ResetLocal();
 };
 
 }  // namespace eng

@@ -23,10 +23,13 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/services/HapticsRecorder.h"
+#include "platform/services/ScriptedAdNetwork.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/WorldText.h"
 #include "presentation/UITween2.h"
+#include "shell/AdsManager.h"
+#include "economy/TutorialController.h"
 
 using eng::SettingsStore;
 using game::ShopController;
@@ -228,6 +231,36 @@ TEST_F(Shops, ThePopupFollowsThePivotWhileTheCharacterIsNearAndFreezesWhenItLeav
     shop->pivot->transform().SetPosition({-3, 0, 10});
     t.Step();
     EXPECT_EQ(rect->screenPosition().x, second.x);
+}
+
+TEST_F(Shops, AfterTheTutorialAtMostOneInterstitialFollowsSalesBetweenModeSwitches) {
+    eng::ScriptedAdNetwork network;
+    network.SetAnswer("Interstitial", eng::ScriptedAdNetwork::Answer::Finished);
+    t.Add<game::AdsManager>(t.Create("ads"));
+    auto* tutorial = t.Add<game::TutorialController>(t.Create("tutorial"));
+    Carry("Sardine", 10);
+    ShopController* shop = Shop(0);
+    t.Step();
+    // During the tutorial: no ad, the key as the mode set-up left it.
+    tutorial->allCompleted = false;
+    Sell(shop);
+    EXPECT_TRUE(network.shows().empty());
+    EXPECT_EQ(SettingsStore::GetInt("AdDisplayed"), 0);
+
+    tutorial->allCompleted = true;
+    for (int sale = 0; sale < 2; ++sale) {
+        SettingsStore::SetInt("SardineInventoryItem", 1);
+        shop->inventory->AddItem("Sardine", 0);  // the inventory re-reads the store
+        Sell(shop);
+    }
+    EXPECT_EQ(network.shows().size(), 1u) << "one per mode switch";
+    EXPECT_EQ(SettingsStore::GetInt("AdDisplayed"), 1);
+
+    game->InitToCharacter();  // a mode switch clears the flag
+    SettingsStore::SetInt("SardineInventoryItem", 1);
+    shop->inventory->AddItem("Sardine", 0);
+    Sell(shop);
+    EXPECT_EQ(network.shows().size(), 2u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Recorder.h"
 #include "TestWorld.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -151,11 +152,16 @@ TEST(SceneSwitch, TheBackKeyReturnsToTheMenuInTheSameFrameAndABoundButtonLoadsAt
 
     s.Step();
     EXPECT_EQ(s.Active(), "ShellGame");
+    testsupport::HookLog().clear();
     s.Script(std::to_string(s.time()) + " key back");
     s.Step();
     EXPECT_EQ(s.Active(), "ShellMenu");
     EXPECT_EQ(s.world().Find("GameMarker"), nullptr);
     EXPECT_NE(s.world().Find("Go"), nullptr);
+    // QuitDemo runs first in the per-frame pass (after the frame's physics
+    // step): the game scene's later component is gone before its turn and
+    // hears nothing more from the frame.
+    EXPECT_EQ(testsupport::HooksOf("game"), (std::vector<std::string>{"physics", "disable", "destroy"}));
 }
 
 // Both services objects survive loads, and the start scene makes them anew
