@@ -5,7 +5,9 @@
 // entries, the boat applies its model and finds its agent, the fishing range
 // resolves the controller and every dock subscribes to mode changes, all
 // before the game controller's start-up raises the first mode change and
-// asks for the background music. Everything else runs in creation order.
+// asks for the background music. The older fishing range comes after it:
+// it scales itself once, from the figures that start-up computes. Everything
+// else runs in creation order.
 #include "game/GameTypes.h"
 
 #include "core/AutoSaveSystem.h"
@@ -24,8 +26,12 @@
 #include "economy/UniqueId.h"
 #include "economy/UpgradeItemController.h"
 #include "fishing/BoidContoller2.h"
+#include "fishing/BoidController.h"
+#include "fishing/FishCathProgress.h"
+#include "fishing/FishController.h"
 #include "fishing/FishController2.h"
 #include "fishing/FishStates.h"
+#include "fishing/FishingRange.h"
 #include "fishing/FishingRange2.h"
 #include "fishing/InventoryController.h"
 #include "fishing/InventoryItemUI.h"
@@ -35,6 +41,8 @@
 #include "movement/ShipController.h"
 #include "platform/EngineTypes.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/RandomMotion.h"
+#include "presentation/SimpleAnimationSequence.h"
 #include "presentation/UITween2.h"
 #include "school/FlockPredator.h"
 #include "school/ShoalwiseController.h"
@@ -67,6 +75,7 @@ void RegisterGameTypes() {
         {"IslandController", -60},
         {"IslandOpener", -60},
         {"GameController", 0},
+        {"FishingRange", 10},
     });
 
     // core
@@ -75,13 +84,14 @@ void RegisterGameTypes() {
     RegisterAll<CharacterController, DockController, RemoteTrigger, ShipController>();
     // fishing
     RegisterAll<BoidContoller2, FishController2, FishStates, FishingRange2, InventoryController, InventoryItemUI>();
+    RegisterAll<BoidController, FishCathProgress, FishController, FishingRange>();
     // economy
     RegisterAll<ChangeShipController, CoinsAnimation, IslandController, IslandOpener, ShopContainerUI, ShopController,
                 ShopItemUI, TutorialController, UniqueId, UpgradeItemController>();
     // school
     RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
-    RegisterAll<UITween2>();
+    RegisterAll<RandomMotion, SimpleAnimationSequence, UITween2>();
     // shell
     RegisterAll<AdsManager, MenuController, QuitDemo, SDKInitter, SceneLoad>();
 }

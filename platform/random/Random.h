@@ -9,6 +9,10 @@
 // Until InitState is called the state is seeded from the system's entropy
 // source at the first draw, so unseeded runs differ.
 //
+// Draws that go on all game long on their own may come from a RandomStream
+// seeded with StreamSeed instead, so that they do not shift every later
+// shared draw (see RandomStream.h).
+//
 // Main thread only: the state is shared and unguarded. Background work that
 // needs randomness must draw it on the main thread beforehand.
 #include <cstdint>
@@ -24,6 +28,10 @@ public:
     Random() = delete;
 
     static void InitState(uint32_t seed);
+    // A seed for a RandomStream, made from the shared seed and `salt`
+    // without drawing: the same for the same seed and salt, different for
+    // different salts.
+    static uint32_t StreamSeed(uint32_t salt);
 
     // Uniform in [0, 1], both ends included (steps of 1 / (2^24 - 1)).
     static float value();

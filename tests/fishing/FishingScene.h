@@ -10,6 +10,7 @@
 // `kOutside` is well clear of it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "TestWorld.h"
@@ -51,7 +52,10 @@ struct FishingScene {
     eng::GameObject* visualTemplate = nullptr;
 
     // The game starts with the first Step(); everything is in place by then.
-    FishingScene() {
+    // `first` makes objects before any of the scene's own (earlier in
+    // creation order than the game controller).
+    explicit FishingScene(const std::function<void(testsupport::TestWorld&)>& first = {}) {
+        if (first) first(t);
         templates = t.Create("templates");
         templates->SetActive(false);
         visualTemplate = t.Create("catch visual", templates);

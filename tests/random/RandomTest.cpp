@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/random/Random.h"
+#include "platform/random/RandomStream.h"
 
 namespace eng {
 namespace {
@@ -50,6 +51,37 @@ TEST(RandomTest, SequenceIsPinnedAcrossMachinesAndBuilds) {
     EXPECT_EQ(ints[1], -34);
     EXPECT_EQ(ints[2], 6);
     EXPECT_EQ(ball, Vec3(0.759126067f, 0.262324363f, 0.331074148f));
+}
+
+// A stream draws what the shared generator draws from the same seed; a
+// stream seed depends on the shared seed and the salt only, and taking one
+// leaves the shared draws where they were.
+TEST(RandomTest, StreamsDrawApartFromTheSharedSequence) {
+    const std::vector<uint32_t> shared = Sequence(5);
+    RandomStream stream(5);
+    std::vector<float> out;
+    for (int i = 0; i < 200; ++i) {
+        out.push_back(stream.value());
+        out.push_back(stream.Range(-3.0f, 8.0f));
+        out.push_back(static_cast<float>(stream.Range(0, 1000)));
+        Vec2 c = stream.insideUnitCircle();
+        Vec3 b = stream.insideUnitSphere(), s = stream.onUnitSphere();
+        Quat q = stream.rotationUniform();
+        out.insert(out.end(), {c.x, c.y, b.x, b.y, b.z, s.x, s.y, s.z, q.x, q.y, q.z, q.w});
+    }
+    std::vector<uint32_t> bits(out.size());
+    std::memcpy(bits.data(), out.data(), out.size() * sizeof(float));
+    EXPECT_EQ(bits, shared);
+
+    Random::InitState(9);
+    const uint32_t a = Random::StreamSeed(1), b = Random::StreamSeed(2);
+    const float first = Random::value();
+    Random::InitState(9);
+    EXPECT_EQ(Random::StreamSeed(1), a);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Random::value(), first) << "taking a stream seed drew nothing";
+    Random::InitState(10);
+    EXPECT_NE(Random::StreamSeed(1), a);
 }
 
 TEST(RandomTest, FloatRangesAreClosed) {
