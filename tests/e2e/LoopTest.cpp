@@ -6,7 +6,8 @@
 // the first island costs 150 and one tutorial trip's sardines bring about
 // 30, so without the seed the script would have to fish for several more
 // trips before the pad could be paid. Runs of the same script stopped
-// earlier show what the store held just before each sale (the same seed and
+// earlier show what the store held just before each sale. The save also
+// carries 4 tuna, which only the tuna island's shop buys (the same seed and
 // frame delta make every run the same game up to its last frame).
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ TEST(LoopTest, AFreshSaveSellsAtHomeBuysTheFirstIslandAndSellsThereToo) {
     for (const Stop& s : stops) {
         saves.push_back(std::make_unique<SaveFile>(std::string("loop-") + s.name));
         saves.back()->SetInt("TotalCoins", 200);
+        // Tuna carried from the start: the tuna school swims far off the route.
+        saves.back()->SetInt("TunaInventoryItem", 4);
         // Whole games take a while each; they run side by side.
         runs.push_back(std::async(std::launch::async, Play, "loop.txt", s.frames, std::cref(*saves.back())));
     }
@@ -80,14 +83,14 @@ TEST(LoopTest, AFreshSaveSellsAtHomeBuysTheFirstIslandAndSellsThereToo) {
 
     // The pad took the whole price in steps of 1 (150 over 2 s at 0.02 s a
     // step) and the island opened for good; its shop opened with it and
-    // unlocked tuna, which the boat then caught on its way there.
+    // unlocked tuna. The sardine shop left the seeded tuna alone.
     EXPECT_EQ(beforeTuna.Int(kTunaIsland + "Unlocked"), 1);
     EXPECT_EQ(beforeTuna.Int(kTunaIsland + "IslandPriceLeft"), 0);
     EXPECT_EQ(beforeTuna.Int("TunaFishSatate"), 1);
     EXPECT_EQ(beforeTuna.Int("TotalCoins"), 200 + sardines * 5 - 150);
     EXPECT_EQ(beforeTuna.Int("TutorialStep6"), 1) << "the tutorial's last step, on the pad";
     const int tuna = beforeTuna.Int("TunaInventoryItem").value_or(0);
-    ASSERT_GT(tuna, 0) << "no tuna caught on the way";
+    ASSERT_GE(tuna, 4) << "the seeded tuna are still carried";
     EXPECT_EQ(beforeTuna.Int("PlayerMode"), 0) << "ashore at the tuna island";
 
     // Sold at the tuna island's own shop at 12 apiece.
