@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     }
     game::RegisterGameTypes();
     eng::Engine engine(parsed.options);
+    engine.SetIdentity("Fishing Island", "sprites/app_icon.png");
     if (!engine.Start()) return engine.startExitCode();
     int code = engine.Run();
     engine.Stop();

@@ -87,3 +87,21 @@ inline std::string IslandPriceLeft(std::string_view blockID) {
 }
 
 }  // namespace game::SavedKeys
+
+// The player's settings: a group of its own beside the progress above. None
+// of these equals a key above or ends in one of its suffixes (nor a vector's
+// "V3X" / "V3Y" / "V3Z") or starts with one of its prefixes, so no fish,
+// figure or block name in a scene can make a progress key that reads or
+// overwrites a setting (test_core checks this against this file). Each is a
+// bool, true when the player switched the thing off, so a missing key (a
+// save from before the settings, a fresh save) reads as on.
+namespace game::SavedKeys::Settings {
+
+// Background music and every other entry of the music table.
+inline constexpr std::string_view MusicOff = "SettingsMusicOff";
+// Sound effects: every entry of the sound table.
+inline constexpr std::string_view SoundsOff = "SettingsSoundsOff";
+// Haptic ticks.
+inline constexpr std::string_view HapticsOff = "SettingsHapticsOff";
+
+}  // namespace game::SavedKeys::Settings

@@ -36,7 +36,7 @@ public:
     float cameraDistance = 0;  // depth of the end point in front of the main camera
 
     static void DeclareFields(eng::Fields<CoinsAnimation>& f) {
-        f.Field("count", &CoinsAnimation::count)
+        f.Field("count", &CoinsAnimation::count).Range(0, 200)
             .Field("force", &CoinsAnimation::force)
             .Field("delay", &CoinsAnimation::delay)
             .Field("time", &CoinsAnimation::time)

@@ -42,6 +42,7 @@
 #include "platform/EngineTypes.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "presentation/RandomMotion.h"
+#include "presentation/SettingsPanel.h"
 #include "presentation/SimpleAnimationSequence.h"
 #include "presentation/UITween2.h"
 #include "school/FlockPredator.h"
@@ -91,7 +92,7 @@ void RegisterGameTypes() {
     // school
     RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
-    RegisterAll<RandomMotion, SimpleAnimationSequence, UITween2>();
+    RegisterAll<RandomMotion, SettingsPanel, SimpleAnimationSequence, UITween2>();
     // shell
     RegisterAll<AdsManager, MenuController, QuitDemo, SDKInitter, SceneLoad>();
 }

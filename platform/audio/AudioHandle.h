@@ -25,7 +25,8 @@ public:
 
     // Audible or fading; false for entries that could not start (missing clip).
     bool isPlaying() const;
-    // The volume the fade has reached: 0..1 of the entry's volume, times it.
+    // The volume the fade has reached: 0..1 of the entry's volume, times it;
+    // 0 while its group is muted.
     float currentVolume() const;
     // The mixer channel while playing, else -1.
     int channel() const;

@@ -31,6 +31,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -83,6 +84,8 @@ struct Entry {
 struct State {
     bool initialized = false;
     bool paused = false;
+    bool musicMuted = false;
+    bool soundsMuted = false;
     bool warnedNoChannel = false;
     int nextId = 1;
     std::map<int, Entry> entries;
@@ -146,6 +149,8 @@ Entry* Find(int id) {
     return it == entries.end() ? nullptr : &it->second;
 }
 
+bool Muted(const Entry& e) { return e.music ? S().musicMuted : S().soundsMuted; }
+
 float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
 void ApplyVolume(const Entry& e) {
@@ -193,11 +198,40 @@ void PauseChannels(int which) {
 
 // Starts a stopped entry; false when it cannot be heard (no device, no clip,
 // no channel) and so stays stopped.
+// Gives a playing entry that holds no channel (a muted loop coming back)
+// one, at the level its fade has reached.
+bool Voice(Entry& e) {
+    State& s = S();
+    if (!s.initialized) return false;
+    Mix_Chunk* chunk = e.clip ? e.clip->Chunk() : nullptr;
+    if (!chunk) return false;
+    const int ch = AcquireChannel();
+    if (ch < 0) return false;
+    gChannelFinished[ch].store(false, std::memory_order_relaxed);
+    e.channel = ch;
+    ApplyVolume(e);
+    if (Mix_PlayChannel(ch, chunk, e.loop ? -1 : 0) < 0) {
+        e.channel = -1;
+        return false;
+    }
+    if (s.paused) PauseChannels(ch);
+    s.channelOwner[ch] = e.id;
+    return true;
+}
+
 bool Start(Entry& e) {
     State& s = S();
     if (!s.initialized || !e.clip) return false;
     Mix_Chunk* chunk = e.clip->Chunk();
     if (!chunk) return false;
+    if (Muted(e)) {
+        // A loop waits, silent, for the group to come back; a single shot
+        // would be over before anyone could hear it.
+        if (!e.loop) return false;
+        e.level = (e.music && e.fadeIn > 0.0f) ? 0.0 : 1.0;
+        e.phase = e.level < 1.0 ? Phase::FadingIn : Phase::Playing;
+        return true;
+    }
     const int ch = AcquireChannel();
     if (ch < 0) {
         if (!s.warnedNoChannel) {
@@ -259,6 +293,25 @@ int AddEntry(Entry e) {
     return id;
 }
 
+// ALSA reports each step of a failed open on stderr through its own error
+// handler, a dozen lines on a machine without a sound card, before SDL gives
+// up on it. The warning below says it in one line, so ALSA's handler is
+// replaced by a silent one. The library is looked up at run time (SDL loads
+// it that way too, and the same copy): nothing to do where it is absent.
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaHandler);
+    // Kept loaded for the process: the handler must outlive SDL's use of it.
+}
+
 bool TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -278,6 +331,7 @@ void AudioManager::Init(bool headless) {
     // (the disk writer a test measures) still wins.
     if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_NORMAL);
     Mix_Init(MIX_INIT_OGG);
+    QuietAlsa();
     if (!TryOpen()) {
         Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); playing silently");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -301,8 +355,46 @@ void AudioManager::Init(bool headless) {
     s.warnedNoChannel = false;
 }
 
+namespace {
+void SetGroupMuted(bool music, bool muted) {
+    State& s = S();
+    bool& flag = music ? s.musicMuted : s.soundsMuted;
+    if (flag == muted) return;
+    flag = muted;
+    std::vector<int> ended;
+    for (auto& [id, e] : s.entries) {
+        if (e.music != music || e.phase == Phase::Stopped) continue;
+        if (muted) {
+            if (e.channel < 0) continue;
+            Mix_HaltChannel(e.channel);
+            gChannelFinished[e.channel].store(false, std::memory_order_relaxed);
+            s.channelOwner[e.channel] = 0;
+            e.channel = -1;
+            if (!e.loop) {
+                FreeChannel(e);
+                ended.push_back(id);
+            }
+        } else if (e.channel < 0) {
+            // A loop that was fading out while muted has nothing left to say.
+            if (e.phase == Phase::FadingOut || !Voice(e)) {
+                FreeChannel(e);
+                ended.push_back(id);
+            }
+        }
+    }
+    for (int id : ended) ReleaseIfDone(id);
+}
+}  // namespace
+
+void AudioManager::SetMusicMuted(bool muted) { SetGroupMuted(true, muted); }
+void AudioManager::SetSoundsMuted(bool muted) { SetGroupMuted(false, muted); }
+bool AudioManager::IsMusicMuted() { return S().musicMuted; }
+bool AudioManager::AreSoundsMuted() { return S().soundsMuted; }
+
 void AudioManager::Shutdown() {
     State& s = S();
+    s.musicMuted = false;
+    s.soundsMuted = false;
     if (s.initialized) {
         Mix_ChannelFinished(nullptr);
         Mix_HaltChannel(-1);
@@ -455,7 +547,7 @@ bool AudioManager::IsPlaying(int id) {
 
 float AudioManager::CurrentVolume(int id) {
     const Entry* e = Find(id);
-    if (!e || e->phase == Phase::Stopped) return 0.0f;
+    if (!e || e->phase == Phase::Stopped || Muted(*e)) return 0.0f;
     return static_cast<float>(e->level) * e->volume;
 }
 

@@ -58,6 +58,18 @@ public:
     static void ResumeAll();
     static bool IsPaused();
 
+    // The player's switches for music entries and for sound entries (every
+    // entry that is not music), applied at once. Muting a group silences its
+    // entries and frees their channels; a loop asked for while muted counts
+    // as playing (its fades go on, currentVolume reads 0) and is heard from
+    // its start once the group is unmuted. A sound that does not loop and is
+    // asked for while muted does not play at all, and one that was playing
+    // stops for good. Shutdown turns both switches off.
+    static void SetMusicMuted(bool muted);
+    static void SetSoundsMuted(bool muted);
+    static bool IsMusicMuted();
+    static bool AreSoundsMuted();
+
     // Once per frame: releases one-shots that finished, then advances fades by
     // dt seconds of game time.
     static void Update(float dt);

@@ -41,6 +41,11 @@ public:
 
 Engine::Engine(RunnerOptions options) : options_(std::move(options)) {}
 
+void Engine::SetIdentity(std::string title, std::string iconFile) {
+    title_ = std::move(title);
+    iconFile_ = std::move(iconFile);
+}
+
 namespace {
 // A portrait phone at a size that fits a desktop screen.
 constexpr int kWidth = 540, kHeight = 960;
@@ -60,8 +65,10 @@ bool HasDisplay() {
 void Engine::StartGraphics() {
     if (!options_.headless && HasDisplay()) {
         window_ = std::make_unique<Window>();
-        GpuStatus opened = window_->Open("Fishing", kWidth, kHeight);
+        GpuStatus opened = window_->Open(title_, kWidth, kHeight);
         if (opened) {
+            if (!iconFile_.empty() && !window_->SetIcon(SceneManager::ContentDir() + "/" + iconFile_))
+                Log::Warning("no window icon: cannot read " + SceneManager::ContentDir() + "/" + iconFile_);
             window_->onBackground = [this](bool background) { OnBackground(background); };
             Vec2i size = window_->drawableSize();
             target_ = std::make_unique<RenderTarget>(RenderTarget::Window(size.x, size.y));

@@ -20,6 +20,10 @@ public:
     explicit Engine(RunnerOptions options);
     ~Engine();
 
+    // What the window shows: its title, and its icon, a PNG file named
+    // relative to the content folder (empty: none). Set before Start.
+    void SetIdentity(std::string title, std::string iconFile);
+
     // Sets everything up and loads the first scene. Returns false (with a
     // message in the log and in error()) when the run cannot start.
     bool Start();
@@ -47,6 +51,8 @@ private:
     void OnBackground(bool background);
 
     RunnerOptions options_;
+    std::string title_ = "Fishing";
+    std::string iconFile_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<GLContext> headlessContext_;
     std::unique_ptr<Renderer> renderer_;

@@ -2,6 +2,17 @@
 
 #include <SDL2/SDL.h>
 
+// The icon's decoder: a private copy, as the sprite library keeps its own.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
 #include "platform/input/Input.h"
 
 namespace eng {
@@ -34,6 +45,20 @@ GpuStatus Window::Open(const std::string& title, int width, int height) {
     Vec2i size = drawableSize();
     Input::SetScreenSize(size.x, size.y);
     return GpuStatus::Ok();
+}
+
+bool Window::SetIcon(const std::string& pngFile) {
+    if (!window_) return false;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(pngFile.c_str(), &w, &h, &channels, 4);
+    if (!pixels) return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+    return icon != nullptr;
 }
 
 void Window::Close() {

@@ -24,6 +24,9 @@ public:
 
     // False (with the reason) when there is no display or no GL 4.3 context.
     GpuStatus Open(const std::string& title, int width, int height);
+    // The window's icon from a PNG file (RGBA, any size); false, changing
+    // nothing, when the window is closed or the file cannot be read.
+    bool SetIcon(const std::string& pngFile);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
 

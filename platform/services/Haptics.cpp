@@ -43,7 +43,13 @@ HapticsSink*& CurrentSink() {
     return sink;
 }
 
+bool& Muted() {
+    static bool muted = false;
+    return muted;
+}
+
 void Send(HapticsImpact impact) {
+    if (Muted()) return;
     HapticsSink* s = CurrentSink();
     (s ? *s : static_cast<HapticsSink&>(DefaultSink())).Impact(impact);
 }
@@ -58,5 +64,8 @@ HapticsSink* Haptics::SetSink(HapticsSink* sink) {
     CurrentSink() = sink;
     return previous;
 }
+
+void Haptics::SetMuted(bool muted) { Muted() = muted; }
+bool Haptics::IsMuted() { return Muted(); }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioManager.h"
 #include "platform/host/Application.h"
 #include "platform/host/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/storage/SettingsStore.h"
 
 using namespace eng;
@@ -53,6 +54,39 @@ TEST(EngineTest, GoingToTheBackgroundPausesMutesAndSaves) {
     EXPECT_EQ(SettingsStore::GetInt("TotalCoins"), 42);
     SettingsStore::UseInMemory();
     std::filesystem::remove(store);
+}
+
+}  // namespace
+
+namespace {
+
+// The window carries the game's title and its icon from the content folder;
+// an icon that cannot be read is a warning, not a failed start.
+TEST(EngineTest, TheWindowHasTheGamesTitleAndIcon) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto store = std::filesystem::temp_directory_path() / ("engine-title-" + std::to_string(::getpid()) + ".db");
+    for (const char* icon : {"sprites/app_icon.png", "sprites/no_such_icon.png"}) {
+        SCOPED_TRACE(icon);
+        std::filesystem::remove(store);
+        RunnerOptions options;
+        options.frames = 1;
+        options.dt = 0.02f;
+        options.content = FISHING_CONTENT_DIR;
+        options.store = store.string();
+        ScopedLogCapture log;
+        Engine engine(options);
+        engine.SetIdentity("Fishing Island", icon);
+        ASSERT_TRUE(engine.Start()) << engine.error();
+        if (!engine.windowed()) GTEST_SKIP() << "no offscreen SDL window here";
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_STREQ(SDL_GetWindowTitle(window), "Fishing Island");
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "no window icon"), std::string(icon) != "sprites/app_icon.png");
+        engine.Stop();
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    SettingsStore::UseInMemory();
+    for (const char* end : {"", "-wal", "-shm", ".bak", ".events"}) std::filesystem::remove(store.string() + end);
 }
 
 }  // namespace

@@ -176,3 +176,33 @@ TEST(RunnerTest, AGpuInstancedSchoolIsDrawnInTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a sound device the game says so in one line and plays on silently;
+// the sound library's own complaints (a dozen lines from ALSA) stay off the
+// terminal. The ALSA driver is asked for a device that does not exist, so the
+// open fails on every machine.
+TEST(RunnerTest, WithoutASoundDeviceOneLineSaysSoAndNothingElseComplains) {
+    const std::string store = TempStore("runner-nosound");
+    ProcessRun r = testsupport::RunCommand("SDL_AUDIODRIVER=alsa AUDIODEV=fishing_no_such_device " +
+                                           std::string(FISHING_EXE) + " --headless --frames 20 --dt 0.02 --store " +
+                                           store);
+    EXPECT_EQ(r.code, 0) << r.output;
+    size_t lines = 0, told = 0;
+    for (size_t at = 0; at < r.output.size();) {
+        size_t end = r.output.find('\n', at);
+        if (end == std::string::npos) end = r.output.size();
+        const std::string line = r.output.substr(at, end - at);
+        at = end + 1;
+        if (line.empty()) continue;
+        ++lines;
+        if (line.find("no sound device") != std::string::npos) ++told;
+    }
+    EXPECT_EQ(told, 1u) << r.output;
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+    EXPECT_EQ(lines, 2u) << "the save's line and the sound's:\n" << r.output;
+    for (const char* end : {"", "-wal", "-shm", ".bak", ".events"}) std::filesystem::remove(store + end);
+}
+
+}  // namespace

@@ -302,6 +302,74 @@ TEST_F(AudioTest, SceneUnloadKeepsPersistentMusicAndStopsTheRest) {
     EXPECT_EQ(AudioManager::EntryCount(), 2);
 }
 
+// The player's switches: a muted group gives up its channels at once and
+// keeps its loops waiting, the other group plays on, and a loop comes back
+// when its group does.
+TEST_F(AudioTest, MutingMusicSilencesItAtOnceAndLeavesSoundsPlaying) {
+    AudioHandle music = AudioManager::GetAudio(AudioManager::PrepareMusic(tone_, 0.5f, true, true, 0.0f, 1.0f));
+    AudioHandle loop = AudioManager::GetAudio(AudioManager::PrepareSound(tone_, 1.0f, true));
+    music.Play();
+    loop.Play();
+    const int channel = music.channel();
+    ASSERT_GE(channel, 0);
+
+    AudioManager::SetMusicMuted(true);
+    EXPECT_EQ(music.channel(), -1);
+    EXPECT_EQ(Mix_Playing(channel), 0) << "stopped in the same call, not faded";
+    EXPECT_FLOAT_EQ(music.currentVolume(), 0.0f);
+    EXPECT_TRUE(music.isPlaying()) << "still asked for";
+    EXPECT_TRUE(Mix_Playing(loop.channel()));
+    music.Play();  // the game asks again every frame
+    Step(30);
+    EXPECT_EQ(music.channel(), -1);
+
+    AudioManager::SetMusicMuted(false);
+    ASSERT_GE(music.channel(), 0);
+    EXPECT_TRUE(Mix_Playing(music.channel()));
+    EXPECT_EQ(MixerVolume(music.channel()), 64);
+}
+
+TEST_F(AudioTest, MusicAskedForWhileMutedNeverTakesAChannelUntilUnmuted) {
+    AudioManager::SetMusicMuted(true);
+    AudioHandle music = AudioManager::GetAudio(AudioManager::PrepareMusic(tone_, 1.0f, true, true, 2.0f, 1.0f));
+    music.Play();
+    Step(60);
+    EXPECT_EQ(music.channel(), -1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    // Fades go on unheard, so unmuting joins the music where it would be.
+    AudioManager::SetMusicMuted(false);
+    EXPECT_NEAR(music.currentVolume(), 0.5f, 0.01f);
+    // A stop while muted ends the fade-out unheard.
+    AudioManager::SetMusicMuted(true);
+    music.Stop();
+    AudioManager::SetMusicMuted(false);
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(AudioTest, MutedSoundsDoNotPlayAndOneShotsAreNotKept) {
+    AudioHandle blip = AudioManager::GetAudio(AudioManager::PrepareSound(tone_, 1.0f, false));
+    blip.Play();
+    ASSERT_TRUE(blip.isPlaying());
+    AudioManager::SetSoundsMuted(true);
+    EXPECT_FALSE(blip.isPlaying()) << "a single shot cut off is over";
+    blip.Play();
+    EXPECT_FALSE(blip.isPlaying());
+    AudioHandle shot = AudioManager::GetAudio(AudioManager::PlayNewSound(tone_, 1.0f, false));
+    EXPECT_FALSE(shot) << "released at once";
+    AudioHandle music = AudioManager::GetAudio(AudioManager::PrepareMusic(tone_, 1.0f, true, false, 0.0f, 0.0f));
+    music.Play();
+    EXPECT_GE(music.channel(), 0) << "music is the other switch";
+    EXPECT_EQ(Mix_Playing(-1), 1);
+
+    AudioManager::SetSoundsMuted(false);
+    EXPECT_FALSE(blip.isPlaying()) << "nothing replays what was missed";
+    AudioManager::SetMusicMuted(true);
+    AudioManager::Shutdown();
+    AudioManager::Init(true);
+    EXPECT_FALSE(AudioManager::IsMusicMuted() || AudioManager::AreSoundsMuted()) << "each run starts unmuted";
+}
+
 TEST_F(AudioTest, ChannelsGrowWhenAllAreBusy) {
     const int first = AudioManager::ChannelCount();
     std::set<int> channels;

@@ -134,6 +134,8 @@ TEST(DesignerFields, AllocatingCountsPastTheirRangeAreRejectedNamingThePlace) {
         {"Catalogue", "Definations", "fishes", eng::Json::array({{{"name", "Sardine"}, {"count", 100000}}}),
          "object 'Catalogue', component 'Definations', field 'fishes[0].count': value 100000 is outside"},
         {"Game", "NavMeshSurface", "size", eng::Json::array({1e6, 150}), "field 'size': value 1000000 is outside"},
+        {"CoinBurst", "CoinsAnimation", "count", 1000000,
+         "object 'CoinBurst', component 'CoinsAnimation', field 'count': value 1000000 is outside the range 0..200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field);

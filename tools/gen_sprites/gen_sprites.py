@@ -203,6 +203,58 @@ def stick_knob():
     return render([(circle(0.5, 0.5, 0.46), WHITE)])
 
 
+def rotated(shape, cx, cy, degrees):
+    """`shape` turned by `degrees` about (cx, cy)."""
+    c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+    return lambda x, y: shape(cx + (x - cx) * c + (y - cy) * s, cy - (x - cx) * s + (y - cy) * c)
+
+
+def settings():
+    # A gear: eight teeth round a ring.
+    tooth = rect(0.43, 0.06, 0.57, 0.3)
+    teeth = union(*(rotated(tooth, 0.5, 0.5, 45 * i) for i in range(8)))
+    return render([(minus(union(teeth, circle(0.5, 0.5, 0.32)), circle(0.5, 0.5, 0.13)), WHITE)])
+
+
+def music():
+    # Two beamed quavers.
+    heads = union(circle(0.3, 0.74, 0.12), circle(0.72, 0.66, 0.12))
+    stems = union(rect(0.36, 0.2, 0.42, 0.74), rect(0.78, 0.12, 0.84, 0.66))
+    beam = polygon([(0.36, 0.2), (0.84, 0.12), (0.84, 0.24), (0.36, 0.32)])
+    return render([(union(heads, stems, beam), WHITE)])
+
+
+def sound():
+    # A loudspeaker with two waves.
+    body = polygon([(0.1, 0.38), (0.26, 0.38), (0.48, 0.18), (0.48, 0.82), (0.26, 0.62), (0.1, 0.62)])
+    right = lambda shape: (lambda x, y: x > 0.56 and shape(x, y))
+    waves = union(right(ring(0.48, 0.5, 0.24, 0.17)), right(ring(0.48, 0.5, 0.42, 0.35)))
+    return render([(union(body, waves), WHITE)])
+
+
+def haptics():
+    # A phone between shake marks.
+    phone = minus(rect(0.34, 0.12, 0.66, 0.88), rect(0.39, 0.2, 0.61, 0.74))
+    marks = union(rect(0.16, 0.3, 0.22, 0.7), rect(0.04, 0.38, 0.1, 0.62), rect(0.78, 0.3, 0.84, 0.7), rect(0.9, 0.38, 0.96, 0.62))
+    return render([(union(phone, marks, circle(0.5, 0.81, 0.035)), WHITE)])
+
+
+def app_icon():
+    # The window's icon: the boat at sea under the sun, in the game's colours.
+    back = lambda x, y: max(abs(x - 0.5) - 0.32, 0) ** 2 + max(abs(y - 0.5) - 0.32, 0) ** 2 <= 0.16 ** 2
+    sea = lambda x, y: back(x, y) and y >= 0.66 + 0.025 * math.sin(x * 18)
+    hull = polygon([(0.18, 0.56), (0.82, 0.56), (0.7, 0.72), (0.3, 0.72)])
+    cabin = rect(0.38, 0.4, 0.6, 0.56)
+    mast = rect(0.66, 0.22, 0.69, 0.56)
+    return render([
+        (back, (42, 157, 143)),
+        (circle(0.3, 0.3, 0.12), (233, 196, 106)),
+        (sea, (29, 53, 87)),
+        (union(hull, cabin, mast), (241, 250, 238)),
+        (rect(0.42, 0.44, 0.56, 0.5), (38, 70, 83)),
+    ])
+
+
 ICONS = {
     "coin": coin,
     "stick_ring": stick_ring,
@@ -216,6 +268,11 @@ ICONS = {
     "fish_sardine": sardine,
     "fish_tuna": tuna,
     "fish_swordfish": swordfish,
+    "icon_settings": settings,
+    "icon_music": music,
+    "icon_sound": sound,
+    "icon_haptics": haptics,
+    "app_icon": app_icon,
 }
 
 
