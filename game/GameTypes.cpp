@@ -46,6 +46,7 @@
 #include "presentation/SimpleAnimationSequence.h"
 #include "presentation/UITween2.h"
 #include "school/FlockPredator.h"
+#include "school/FlockSleep.h"
 #include "school/ShoalwiseController.h"
 #include "school/ThreadManager.h"
 #include "shell/AdsManager.h"
@@ -90,7 +91,7 @@ void RegisterGameTypes() {
     RegisterAll<ChangeShipController, CoinsAnimation, IslandController, IslandOpener, ShopContainerUI, ShopController,
                 ShopItemUI, TutorialController, UniqueId, UpgradeItemController>();
     // school
-    RegisterAll<FlockPredator, ShoalwiseController, Shoalwise::ThreadManager>();
+    RegisterAll<FlockPredator, FlockSleep, ShoalwiseController, Shoalwise::ThreadManager>();
     // presentation
     RegisterAll<RandomMotion, SettingsPanel, SimpleAnimationSequence, UITween2>();
     // shell

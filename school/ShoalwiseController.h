@@ -154,6 +154,11 @@ public:
     eng::Vec3 GetSeparationVector(eng::Vec3 diff, float len) const;
     static float VecMag(eng::Vec3 v);
 
+    // The instanced draw's culling box: centred on the school, (1000, 1000,
+    // 1000) unless a caller sizes it (kept across re-creations).
+    void SetCullingBoxSize(eng::Vec3 size);
+    const eng::Bounds& cullingBox() const { return instancingBounds; }
+
     // State the driver keeps, for tools and tests.
     bool initialized() const { return initialized_; }
     float neighbourDistanceInUse() const { return _neighbourDistance; }
@@ -217,6 +222,7 @@ private:
     int collisionDataLength = 0;
     eng::Ref<eng::GameObject> myTransform;
     eng::Bounds instancingBounds;
+    eng::Vec3 cullingBoxSize_{1000, 1000, 1000};
     eng::GraphicsBuffer fishBuffer;
     eng::GraphicsBuffer drawArgsBuffer;
     eng::GraphicsBuffer collisionBuffer;

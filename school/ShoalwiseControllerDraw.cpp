@@ -32,9 +32,14 @@ void ShoalwiseController::PrepareInstancedDraw(eng::RenderSystem* render) {
     }
 }
 
+void ShoalwiseController::SetCullingBoxSize(eng::Vec3 size) {
+    cullingBoxSize_ = size;
+    instancingBounds = eng::Bounds(transform().position(), size);
+}
+
 void ShoalwiseController::MakeDrawArguments() {
     if (gfxProfile) gfxProfile->EnsureAssets();
-    instancingBounds = eng::Bounds(transform().position(), {1000, 1000, 1000});
+    instancingBounds = eng::Bounds(transform().position(), cullingBoxSize_);
     if (eng::GLContext::Current() && gfxProfile && gfxProfile->mesh)
         drawArgsBuffer = eng::GraphicsBuffer::IndirectArguments(gfxProfile->mesh->GetIndexCount(0),
                                                                 static_cast<uint32_t>(std::max(fishesCount, 0)));

@@ -258,7 +258,20 @@ void Offer(uint j, vec3 P, uint at) {
 // found are the four lowest.
 void RunInIndexOrder(uint j, vec3 P, uint n) {
     int found = 0;
-    for (uint k = 0u; k < n && found < 4; ++k) {
+    // Four fish a step: the loop's own bookkeeping costs as much as a test.
+    uint k = 0u;
+    for (; k + 4u <= n && found < 4; k += 4u) {
+        bvec4 in4 = bvec4(k != j && InRange(P, byIndex[k].position.xyz),
+                          k + 1u != j && InRange(P, byIndex[k + 1u].position.xyz),
+                          k + 2u != j && InRange(P, byIndex[k + 2u].position.xyz),
+                          k + 3u != j && InRange(P, byIndex[k + 3u].position.xyz));
+        for (uint m = 0u; m < 4u; ++m)
+            if (in4[m] && found < 4) {
+                Keep(k + m);
+                ++found;
+            }
+    }
+    for (; k < n && found < 4; ++k) {
         if (k == j || !InRange(P, byIndex[k].position.xyz)) continue;
         Keep(k);
         ++found;
