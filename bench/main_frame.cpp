@@ -10,11 +10,22 @@
 // on the GPU (a headless context; each frame waits for the kernel), over its
 // first 300 frames (the neighbour radius still opening, so every fish scans
 // much of the school) or once settled (after 600 frames).
+//
+// BM_MainFramePayingPad is the on-foot frame with the character standing on
+// the first island's price pad, paying one step every physics step (a coin
+// taken, the remaining price written to the store), with the store in memory
+// like the others, or in a save file on disk committed after every frame as
+// the game's host does.
 #include <benchmark/benchmark.h>
+
+#include <climits>
+#include <filesystem>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
 
+#include "economy/IslandController.h"
 #include "fishing/BoidContoller2.h"
 #include "platform/gpu/GLContext.h"
 #include "platform/log/Log.h"
@@ -71,6 +82,59 @@ void BM_MainFrame(benchmark::State& state) {
     Counters(state, world);
 }
 BENCHMARK(BM_MainFrame)->Arg(kOnFoot)->Arg(kAboardAtDock)->Arg(kAboardInSardines)->Unit(benchmark::kMillisecond);
+
+void BM_MainFramePayingPad(benchmark::State& state) {
+    eng::ScopedLogCapture quiet;
+    const bool onDisk = state.range(0) != 0;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("bench-pad-" + std::to_string(::getpid()) + ".db");
+    if (onDisk) {
+        if (eng::SettingsStore::Open(file.string()).outcome != eng::SettingsOpenResult::Outcome::Created) {
+            state.SkipWithError("the save file could not be opened");
+            return;
+        }
+    } else {
+        eng::SettingsStore::UseInMemory();
+    }
+    eng::SettingsStore::SetInt("PlayerMode", 0);
+    eng::SettingsStore::SetInt("TotalCoins", INT_MAX);
+    // On the tuna island's pad, on the home island.
+    eng::SettingsStore::SetBool("CharacterHasValues", true);
+    eng::SettingsStore::SetVector3("ChracterPos", {6, 1, 7});
+    eng::SettingsStore::SetVector3("ChracterRot", {0, 90, 0});
+    game::IslandController* island = nullptr;
+    {
+        eng::World world;
+        eng::SceneManager::LoadSceneNow(world, "Main");
+        if (auto* deco = OpenSeaSchool(world)) deco->SetEnabled(false);
+        for (auto* i : world.FindObjectsOfType<game::IslandController>())
+            if (!i->previousIsland) island = i;
+        if (!island) {
+            state.SkipWithError("no first island in the scene");
+            return;
+        }
+        world.Frame(kFrame);  // start-up: the island restores its price
+        // A price that lasts the whole run, paid a coin a step.
+        island->countDownSpeed = 1e9f;
+        island->priceLeft = INT_MAX;
+        for (int i = 0; i < 120; ++i) world.Frame(kFrame);  // settle: the character is on the pad
+        const int before = island->priceLeft;
+        for (auto _ : state) {
+            world.Frame(kFrame);
+            if (onDisk) (void)eng::SettingsStore::Commit();
+        }
+        if (!island->countdownStarted || island->priceLeft == before) state.SkipWithError("the pad took no payment");
+        state.SetLabel(onDisk ? "on the pad, save file committed each frame" : "on the pad, store in memory");
+        state.counters["steps paid"] = static_cast<double>(before - island->priceLeft);
+        Counters(state, world);
+    }
+    if (onDisk) {
+        (void)eng::SettingsStore::Close();
+        eng::SettingsStore::UseInMemory();
+        for (const char* suffix : {"", "-wal", "-shm", ".bak"}) std::filesystem::remove(file.string() + suffix);
+    }
+}
+BENCHMARK(BM_MainFramePayingPad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSeaSchool(benchmark::State& state) {
     eng::ScopedLogCapture quiet;

@@ -35,7 +35,10 @@ public:
             .Field("moveRect", &UITween2::moveRect)
             .Field("autoHide", &UITween2::autoHide)
             .Field("autoHideDelay", &UITween2::autoHideDelay)
-            .Field("visible", &UITween2::visible);
+            .Field("visible", &UITween2::visible)
+            // For buttons that open and close a panel in the scene file.
+            .Method("Show", &UITween2::Show)
+            .Method("Hide", &UITween2::Hide);
     }
 
     // Enter fade, then enter slide, then (with autoHide) the hide routine.

@@ -33,11 +33,12 @@ std::string Describe(const std::vector<std::pair<std::string, double>>& rows) {
 }
 
 // The same trip on saves that differ in what is unlocked and in the hold's
-// upgrade level. With sardines unlocked the count rises to the hold's figure
-// (the first boat's 10, plus 2 for one level) and stops there although the
-// boat goes on through the school: the same seed moves the same fish, so the
+// upgrade level. The home island's sardine shop opens at start, so even a
+// fresh save catches sardines. The count rises to the hold's figure (the
+// first boat's 10, plus 2 for one level) and stops there although the boat
+// goes on through the school: the same seed moves the same fish, so the
 // sardines the larger hold takes are the ones the smaller one turned away.
-// A locked type is never caught, even with another type unlocked.
+// Another unlocked type adds nothing where only sardines swim.
 TEST(CatchTest, ASailThroughTheSardinesFillsTheHoldOnlyWithUnlockedFish) {
     struct Case {
         const char* unlocked;  // type stored as unlocked, or none
@@ -45,8 +46,8 @@ TEST(CatchTest, ASailThroughTheSardinesFillsTheHoldOnlyWithUnlockedFish) {
         int sardines;  // expected count after the trip
     };
     const std::vector<Case> cases = {
-        {nullptr, 0, 0},
-        {"Tuna", 0, 0},
+        {nullptr, 0, 10},
+        {"Tuna", 0, 10},
         {"Sardine", 0, 10},
         {"Sardine", 1, 12},
     };
@@ -58,7 +59,7 @@ TEST(CatchTest, ASailThroughTheSardinesFillsTheHoldOnlyWithUnlockedFish) {
         if (cases[i].holdLevel) saves[i]->SetInt("inventorySpec", cases[i].holdLevel);
         // Whole games take a while each; they run side by side.
         runs.push_back(std::async(std::launch::async, Fishing,
-                                  "--frames 600 --input-script " FISHING_CONTENT_DIR "/scripts/catch.txt --store " +
+                                  "--scene Main --frames 600 --input-script " FISHING_CONTENT_DIR "/scripts/catch.txt --store " +
                                       saves[i]->path()));
     }
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -6,6 +6,8 @@
 
 #include "TestWorld.h"
 #include "economy/CoinsAnimation.h"
+#include "economy/IslandController.h"
+#include "economy/ShopController.h"
 #include "economy/TutorialController.h"
 #include "platform/camera/Camera.h"
 #include "platform/log/Log.h"
@@ -38,11 +40,13 @@ protected:
 }  // namespace
 
 // The arrow and its pivot are objects of their own, apart from the
-// controller that hides and shows them, and from the bodies it follows.
+// controller that hides and shows them, and from the bodies it follows. Its
+// seven steps run from the pier out to the sardines and back, then to the
+// home shop and on to the first island's price pad.
 TEST_F(MainScene, TheTutorialPointsFromTheStartToThePier) {
     auto* tutorial = Only<game::TutorialController>();
     ASSERT_NE(tutorial, nullptr);
-    ASSERT_EQ(tutorial->steps.size(), 5u);
+    ASSERT_EQ(tutorial->steps.size(), 7u);
     eng::GameObject* arrow = tutorial->arrow.get();
     eng::GameObject* pivot = tutorial->arrowPivot.get();
     ASSERT_TRUE(arrow && pivot);
@@ -62,11 +66,13 @@ TEST_F(MainScene, TheTutorialPointsFromTheStartToThePier) {
     EXPECT_GT(arrow->transform().forward().z, 0.99f);
 }
 
-// Played once, the burst's coins rise over the home island and end their
-// flight on the coin counter as the main camera sees it.
+// Played once, the home shop's burst's coins rise over the home island and
+// end their flight on the coin counter as the main camera sees it.
 TEST_F(MainScene, TheCoinBurstFliesToTheCoinCounter) {
-    auto* burst = Only<game::CoinsAnimation>();
-    ASSERT_NE(burst, nullptr);
+    game::CoinsAnimation* burst = nullptr;
+    for (game::ShopController* shop : t.world().FindObjectsOfType<game::ShopController>())
+        if (!shop->islandController) burst = shop->coinAnimation.get();
+    ASSERT_NE(burst, nullptr) << "the home shop has its burst";
     ASSERT_TRUE(burst->coinTemplate && burst->animationPosition);
     ASSERT_NE(burst->coinTemplate->GetComponent<eng::Rigidbody>(), nullptr);
     EXPECT_EQ(burst->gameObject().components().size(), 1u) << "its tilt turns nothing else";
