@@ -11,6 +11,10 @@ public:
     static void SetHeadless(bool headless);
     // Asks the runner to stop after the current frame.
     static void Quit();
+    // Asks the same, with the status the process exits with (a driver that
+    // found the run failing ends it non-zero); a plain Quit exits with 0.
+    static void Quit(int exitCode);
+    static int exitCode();
     static bool quitRequested();
     static void ClearQuitRequest();
     // Raised once when the game quits, before the world is torn down.

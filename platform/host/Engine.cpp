@@ -63,6 +63,10 @@ bool HasDisplay() {
 // renderer into an offscreen target. Without any GL context the game still
 // runs, undrawn.
 void Engine::StartGraphics() {
+    if (options_.noDraw) {
+        options_.headless = true;
+        return;
+    }
     if (!options_.headless && HasDisplay()) {
         window_ = std::make_unique<Window>();
         GpuStatus opened = window_->Open(title_, kWidth, kHeight);
@@ -226,7 +230,7 @@ int Engine::Run() {
             return 1;
         }
     }
-    return 0;
+    return Application::exitCode();
 }
 
 void Engine::RequestScreenshot() {

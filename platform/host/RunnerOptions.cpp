@@ -10,6 +10,7 @@ namespace eng {
 const char* RunnerUsage() {
     return "usage: fishing [options]\n"
            "  --headless             no window: render offscreen (also when there is no display)\n"
+           "  --no-draw              headless without drawing anything (no GL context)\n"
            "  --frames N             stop after N frames (default: run until quit)\n"
            "  --dt SECONDS           give every frame exactly this delta (reproducible runs)\n"
            "  --seed N               seed every random draw\n"
@@ -17,6 +18,7 @@ const char* RunnerUsage() {
            "  --scene NAME           the scene to start (default: Start, the start scene;\n"
            "                         Main starts the game itself)\n"
            "  --input-script FILE    drive the joystick and buttons from a script\n"
+           "  --autoplay             the game plays itself to the end; exits non-zero when it stalls\n"
            "  --screenshot FILE      write a PNG of the last frame\n"
            "  --content DIR          where scenes, shaders and sounds are\n"
            "  --log FILE             also write the log to FILE\n"
@@ -62,6 +64,11 @@ RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--no-draw") {
+            o.noDraw = true;
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--frames") {
             const std::string* v = value("a number of frames");
             if (!v) return r;

@@ -158,6 +158,12 @@ void InputScript::SetCommands(std::vector<Command> commands) {
     next_ = 0;
 }
 
+void InputScript::Push(Command command) {
+    auto at = std::upper_bound(commands_.begin() + static_cast<std::ptrdiff_t>(next_), commands_.end(), command.time,
+                               [](double t, const Command& c) { return t < c.time; });
+    commands_.insert(at, std::move(command));
+}
+
 void InputScript::Update(double gameTime) {
     while (next_ < commands_.size() && commands_[next_].time <= gameTime + kTimeSlack) {
         // Copy: a subscriber may replace the script's commands.

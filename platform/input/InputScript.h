@@ -37,6 +37,10 @@ public:
     // Reads and parses a file; on an error the script keeps what it had.
     void Load(const std::string& path);
     void SetCommands(std::vector<Command> commands);
+    // Adds one command while the game runs (a driver that decides frame by
+    // frame, such as the autopilot): it runs at the first Update that reaches
+    // its time, after every waiting command of an equal or earlier time.
+    void Push(Command command);
     const std::vector<Command>& commands() const { return commands_; }
     bool finished() const { return next_ >= commands_.size(); }
 

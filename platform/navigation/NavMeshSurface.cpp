@@ -151,19 +151,32 @@ bool NavMeshSurface::BuildNavMesh() {
     if (!(size.x > 0 && size.y > 0)) return fail("the walkable size is empty");
     if (!(cellSize > 0 && cellHeight > 0)) return fail("cellSize and cellHeight must be positive");
 
-    // The walkable rectangle, wound so that its normal points up.
-    const Vec3 origin = transform().position();
-    const Quat rotation = transform().rotation();
-    const float hx = size.x * 0.5f, hz = size.y * 0.5f;
-    const Vec3 corners[4] = {origin + rotation * Vec3{-hx, 0, -hz}, origin + rotation * Vec3{-hx, 0, hz},
-                             origin + rotation * Vec3{hx, 0, hz}, origin + rotation * Vec3{hx, 0, -hz}};
-    float verts[12];
-    for (int i = 0; i < 4; ++i) {
-        verts[i * 3] = corners[i].x;
-        verts[i * 3 + 1] = corners[i].y;
-        verts[i * 3 + 2] = corners[i].z;
+    // The walkable input: the flat rectangle, or the tops of the boxes on
+    // the walkable layer; each quad wound so that its normal points up.
+    std::vector<float> verts;
+    std::vector<int> tris;
+    auto addQuad = [&](const Vec3 (&c)[4]) {
+        const int base = static_cast<int>(verts.size() / 3);
+        for (const Vec3& v : c) verts.insert(verts.end(), {v.x, v.y, v.z});
+        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    if (walkableLayer < 0) {
+        const Vec3 origin = transform().position();
+        const Quat rotation = transform().rotation();
+        const float hx = size.x * 0.5f, hz = size.y * 0.5f;
+        const Vec3 corners[4] = {origin + rotation * Vec3{-hx, 0, -hz}, origin + rotation * Vec3{-hx, 0, hz},
+                                 origin + rotation * Vec3{hx, 0, hz}, origin + rotation * Vec3{hx, 0, -hz}};
+        addQuad(corners);
+    } else {
+        for (NavMeshObstacle* o : world().FindObjectsOfType<NavMeshObstacle>()) {
+            if (!o->enabled() || o->gameObject().layer != walkableLayer) continue;
+            const std::array<Vec3, 8> b = o->WorldCorners();
+            const Vec3 top[4] = {b[2], b[6], b[7], b[3]};
+            addQuad(top);
+        }
+        if (verts.empty()) return fail("no box lies on the walkable layer " + std::to_string(walkableLayer));
     }
-    const int tris[6] = {0, 1, 2, 0, 2, 3};
+    const int nverts = static_cast<int>(verts.size() / 3), ntris = static_cast<int>(tris.size() / 3);
 
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
@@ -180,7 +193,7 @@ bool NavMeshSurface::BuildNavMesh() {
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts, 4, cfg.bmin, cfg.bmax);
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
     // A flat triangle's span would otherwise top out one cell above it: with
     // the floor of the grid just under one cell below the area, the mesh lies
     // on the area's own height.
@@ -195,9 +208,9 @@ bool NavMeshSurface::BuildNavMesh() {
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("out of memory for the heightfield");
-    unsigned char areas[2] = {0, 0};
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, 4, tris, 2, areas);
-    if (!rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *solid, cfg.walkableClimb))
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
         return fail("rasterising the walkable area failed");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -217,7 +230,8 @@ bool NavMeshSurface::BuildNavMesh() {
                              fp.maxY, RC_NULL_AREA, *chf);
     };
     for (NavMeshObstacle* o : world().FindObjectsOfType<NavMeshObstacle>())
-        if (o->enabled() && o->carve) mark(o->WorldCorners());
+        if (o->enabled() && o->carve && (walkableLayer < 0 || o->gameObject().layer != walkableLayer))
+            mark(o->WorldCorners());
     if (obstacleLayer >= 0) {
         for (const auto& object : world().objects()) {
             GameObject& g = *object;

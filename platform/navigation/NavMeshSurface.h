@@ -8,6 +8,11 @@
 // box scaled and turned by its transform, the way a cube looks). Agents keep
 // `agentRadius` away from every edge.
 //
+// With `walkableLayer` set, the walkable input is instead the top faces of
+// the NavMeshObstacle boxes on objects of that layer (the ground a body
+// walks on, when the same boxes keep the sea's mesh off it); those boxes do
+// not carve this mesh.
+//
 // BuildNavMesh() runs synchronously and replaces any earlier mesh; agents
 // under way re-plan on the new mesh in their next step. Nothing here reads
 // physics colliders: what blocks the way is declared for navigation alone.
@@ -31,6 +36,9 @@ public:
     Vec2 size{100, 100};
     // Objects on this layer block as boxes; -1: no layer blocks.
     int obstacleLayer = -1;
+    // Objects on this layer give the walkable area (see above); -1: the
+    // rectangle of `size`.
+    int walkableLayer = -1;
     float agentRadius = 1.0f;
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
@@ -44,6 +52,7 @@ public:
     static void DeclareFields(Fields<NavMeshSurface>& f) {
         f.Field("size", &NavMeshSurface::size).Range(0, 4000)
             .Field("obstacleLayer", &NavMeshSurface::obstacleLayer)
+            .Field("walkableLayer", &NavMeshSurface::walkableLayer)
             .Field("agentRadius", &NavMeshSurface::agentRadius)
             .Field("agentHeight", &NavMeshSurface::agentHeight)
             .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)

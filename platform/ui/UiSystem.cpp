@@ -199,6 +199,13 @@ Button* UiSystem::ButtonAt(Vec2 p) {
     return nullptr;
 }
 
+std::optional<Rect2D> UiSystem::ScreenRectOf(const GameObject& object) {
+    Collect();
+    for (const Element& e : elements_)
+        if (&e.graphic->gameObject() == &object) return e.space.ScreenRect();
+    return std::nullopt;
+}
+
 // ---- pointer ----------------------------------------------------------------
 
 void UiSystem::ReleasePress() {

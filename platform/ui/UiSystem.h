@@ -34,6 +34,7 @@
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "platform/render/Rect2D.h"
 #include "platform/render/ScreenOverlay.h"
 #include "platform/runtime/EngineSystem.h"
 #include "platform/scene/Object.h"
@@ -80,6 +81,10 @@ public:
     bool IsPointerOverUi(Vec2 screenTopLeft) { return Raycast(screenTopLeft) != nullptr; }
     // The button a press at this point belongs to, or null.
     Button* ButtonAt(Vec2 screenTopLeft);
+    // Where the first graphic on `object` lies on the screen now, as hit
+    // testing sees it (pixels from the top left); nothing when the object
+    // draws no graphic (inactive, or under an inactive parent or canvas).
+    std::optional<Rect2D> ScreenRectOf(const GameObject& object);
 
     // ---- pointer ----------------------------------------------------------
     void PointerDown(Vec2 screenTopLeft);

@@ -85,8 +85,8 @@ TEST(RunnerTest, AnInputScriptThatIsADirectoryOrMissingIsAnError) {
 TEST(RunnerTest, HelpListsTheOptions) {
     ProcessRun r = Fishing("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* flag : {"--headless", "--frames", "--dt", "--seed", "--store", "--scene", "--input-script",
-                             "--screenshot"})
+    for (const char* flag : {"--headless", "--no-draw", "--frames", "--dt", "--seed", "--store", "--scene",
+                             "--input-script", "--autoplay", "--screenshot"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

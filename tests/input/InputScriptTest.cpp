@@ -225,4 +225,32 @@ TEST(InputScriptRun, CommandsTakeEffectInTheFrameTheirTimeComes) {
     EXPECT_TRUE(script.finished());
 }
 
+// A driver pushes commands while the script runs (the autopilot): a pushed
+// command runs at the next update that reaches its time, among the waiting
+// ones by time, after those of the same time.
+TEST(InputScriptRun, PushedCommandsJoinTheWaitingOnesByTime) {
+    testsupport::TestWorld t;
+    auto* stick = t.Add<eng::Joystick>(t.Create("Joystick"));
+    InputScript& script = t.world().GetSystem<eng::InputSystem>().script();
+    script.SetCommands(InputScript::Parse("0.5 stick 1 0\n2.0 stick 0 0\n", "run.txt"));
+    auto push = [&](double time, Vec2 d) {
+        InputScript::Command c;
+        c.time = time;
+        c.kind = InputScript::Command::Kind::Stick;
+        c.point = d;
+        script.Push(c);
+    };
+    for (int frame = 1; frame <= 110; ++frame) {
+        if (frame == 50) push(t.world().time().time, {0, 1});
+        if (frame == 60) push(2.0, {-1, 0});  // after the scripted release of the same time
+        t.Step(0.02f);
+        const Vec2 d = stick->Direction();
+        // Pushed before frame 50 with the time so far: that frame applies it.
+        if (frame >= 26 && frame < 50) EXPECT_EQ(d, Vec2(1, 0)) << frame;
+        if (frame >= 50 && frame < 100) EXPECT_EQ(d, Vec2(0, 1)) << frame;
+        if (frame >= 100) EXPECT_EQ(d, Vec2(-1, 0)) << frame;
+    }
+    EXPECT_TRUE(script.finished());
+}
+
 }  // namespace

@@ -227,4 +227,58 @@ TEST_F(NavigationTest, NoMeshUnderEitherEndRefusesTheDestination) {
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Sea"));
 }
 
+// A walk mesh: the tops of the ground boxes (an island and a turned pier
+// joining it) on one layer; a box on another layer is no ground, and the
+// water between the boxes is not walkable.
+TEST(WalkMeshTest, TheTopsOfTheGroundBoxesAreWalkedAndNothingElse) {
+    testsupport::TestWorld t;
+    auto ground = [&](Vec3 at, Vec3 size, float yaw, int layer) {
+        auto* o = t.Create("Ground");
+        o->layer = layer;
+        o->transform().SetPosition(at);
+        o->transform().SetRotation(eng::Quat::Euler(0, yaw, 0));
+        auto* box = t.Add<NavMeshObstacle>(o);
+        box->size = size;
+        box->center = {0, -0.6f, 0};
+        return o;
+    };
+    ground({0, 0, 0}, {10, 3.2f, 10}, 0, 8);     // the island, top at y = 1
+    ground({0, 0, 9}, {3, 3.2f, 10}, 20, 8);     // a pier, turned a little
+    ground({20, 0, 0}, {10, 3.2f, 10}, 0, 8);    // an islet across the water
+    ground({0, 0, -12}, {10, 3.2f, 10}, 0, 0);   // a rock: not ground
+    auto* walker = t.Create("Walk");
+    walker->SetActive(false);
+    auto* walk = t.Add<NavMeshSurface>(walker);
+    walk->walkableLayer = 8;
+    walk->agentRadius = 0.3f;
+    walk->cellSize = 0.15f;
+    walk->cellHeight = 0.1f;
+    ASSERT_TRUE(walk->BuildNavMesh());
+
+    const Vec3 extents{1, 2.5f, 1};
+    Vec3 on;
+    EXPECT_TRUE(walk->SamplePosition({0, 1, 0}, {0.2f, 0.5f, 0.2f}, on));
+    EXPECT_NEAR(on.y, 1.0f, 0.15f) << "on the box tops";
+    EXPECT_FALSE(walk->SamplePosition({10, 1, 0}, {0.5f, 2.5f, 0.5f}, on)) << "the water between";
+    EXPECT_FALSE(walk->SamplePosition({0, 1, -12}, {0.5f, 2.5f, 0.5f}, on)) << "the rock";
+
+    // From the island to the pier's end: complete, every corner on ground.
+    std::vector<Vec3> corners;
+    const Vec3 pierEnd{std::sin(20 * 3.1415927f / 180) * 4.0f, 1, 9 + std::cos(20 * 3.1415927f / 180) * 4.0f};
+    EXPECT_EQ(walk->CalculatePath({-3, 1, -3}, pierEnd, extents, corners), NavMeshPathStatus::Complete);
+    ASSERT_GE(corners.size(), 2u);
+    EXPECT_LT(FlatDistance(corners.back(), pierEnd), 0.3f);
+    for (const Vec3& c : corners) EXPECT_TRUE(walk->SamplePosition(c, {0.2f, 0.5f, 0.2f}, on)) << c.x << ", " << c.z;
+    // The islet is cut off by water: the path ends on the island's shore.
+    EXPECT_EQ(walk->CalculatePath({0, 1, 0}, {20, 1, 0}, extents, corners), NavMeshPathStatus::Partial);
+    EXPECT_LT(corners.back().x, 5.1f);
+
+    // A layer without boxes is an error naming the surface and the layer.
+    eng::ScopedLogCapture log;
+    walk->walkableLayer = 5;
+    EXPECT_FALSE(walk->BuildNavMesh());
+    EXPECT_FALSE(walk->hasData());
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "walkable layer 5"));
+}
+
 }  // namespace

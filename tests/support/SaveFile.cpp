@@ -1,5 +1,7 @@
 #include "SaveFile.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -79,6 +81,21 @@ std::optional<std::array<double, 3>> SaveFile::Vector(const std::string& key) co
 
 std::vector<std::pair<std::string, double>> SaveFile::EndingIn(const std::string& suffix) const {
     return Rows("SELECT key, value FROM settings WHERE key LIKE '%' || ?1 ORDER BY key", suffix);
+}
+
+std::vector<std::string> SaveFile::NonFiniteFloats() const {
+    std::vector<std::string> out;
+    // A NaN is stored as a blob; every other float as a REAL (or an INTEGER
+    // seeded by hand), of which the infinities are the non-finite ones.
+    for (const auto& [key, value] : Rows("SELECT key, CASE WHEN typeof(value) IN ('real', 'integer') THEN value "
+                                         "ELSE 'nan' END FROM settings WHERE kind = 'float' AND key LIKE '%' || ?1",
+                                         ""))
+        if (!std::isfinite(value) || value != value) out.push_back(key);
+    for (const auto& [key, value] : Rows("SELECT key, 0 FROM settings WHERE kind = 'float' AND typeof(value) NOT IN "
+                                         "('real', 'integer') AND key LIKE '%' || ?1",
+                                         ""))
+        out.push_back(key);
+    return out;
 }
 
 std::vector<std::pair<std::string, double>> SaveFile::Rows(const char* sql, const std::string& first,

@@ -32,6 +32,8 @@ public:
     std::optional<std::array<double, 3>> Vector(const std::string& key) const;
     // Every stored key ending in `suffix` with its value, by key.
     std::vector<std::pair<std::string, double>> EndingIn(const std::string& suffix) const;
+    // Keys of float rows that hold no finite number (a NaN blob, an infinity).
+    std::vector<std::string> NonFiniteFloats() const;
 
 private:
     std::optional<double> OfKind(const std::string& key, const char* kind) const;

@@ -1,0 +1,183 @@
+// The whole game, played from a fresh save by the autopilot (`fishing
+// --autoplay`), headless and undrawn, with a fixed frame delta: it must come
+// to the end (nothing left to buy) within a bounded game time and leave every
+// key of the saved format with its final value. And where it cannot go on,
+// it must say so, naming the place, instead of running on.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameProcess.h"
+#include "SaveFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testsupport::ProcessRun;
+using testsupport::SaveFile;
+
+// Game time, from the main scene coming up, within which the game is done
+// (the autopilot's run takes about 800 s; see the README's pace table).
+constexpr double kWholeGameBound = 1500;
+// The run is cut off well after that: 2000 s of frames, start scene included.
+constexpr int kFrameCap = 100000;
+
+json MainScene(const fs::path& content) {
+    std::ifstream in(content / "scenes" / "Main.json");
+    return json::parse(in);
+}
+
+const json* Fields(const json& object, const std::string& type) {
+    static const json kNone = json::object();
+    if (!object.contains("components")) return nullptr;
+    for (const json& c : object["components"])
+        if (c.value("type", "") == type) return c.contains("fields") ? &c["fields"] : &kNone;
+    return nullptr;
+}
+
+// What the scene asks of a finished game: its fish types, islands (by their
+// UniqueId), gates (by blockID), boats and tutorial steps.
+struct Content {
+    std::vector<std::string> fish, islands, gates, upgrades;
+    int ships = 0, steps = 0;
+};
+
+Content ReadContent(const json& scene) {
+    Content c;
+    for (const json& o : scene["objects"]) {
+        if (const json* f = Fields(o, "Definations")) {
+            for (const json& fish : f->value("fishes", json::array())) c.fish.push_back(fish.value("name", ""));
+            c.ships = static_cast<int>(f->value("ships", json::array()).size());
+            const json upgrades = f->value("upgrades", json::object());
+            for (const auto& [name, data] : upgrades.items())
+                if (data.value("active", true)) c.upgrades.push_back(name);
+        }
+        if (const json* f = Fields(o, "TutorialController")) c.steps = static_cast<int>(f->value("steps", json::array()).size());
+        if (Fields(o, "IslandController"))
+            if (const json* id = Fields(o, "UniqueId")) c.islands.push_back(id->value("uniqueId", ""));
+        if (const json* f = Fields(o, "IslandOpener")) c.gates.push_back(f->value("blockID", ""));
+    }
+    return c;
+}
+
+ProcessRun Autoplay(const std::string& store, const std::string& more = "") {
+    return testsupport::RunFishing("--no-draw --dt 0.02 --seed 1 --autoplay --frames " + std::to_string(kFrameCap) +
+                                   " --store " + store + " " + more);
+}
+
+// The game time in a line "autopilot: <word> at <seconds> s".
+double TimeIn(const std::string& output, const std::string& word) {
+    std::smatch m;
+    if (!std::regex_search(output, m, std::regex("autopilot: " + word + " at ([0-9.]+) s"))) return -1;
+    return std::stod(m[1].str());
+}
+
+std::string Tail(const std::string& s) { return s.size() > 4000 ? s.substr(s.size() - 4000) : s; }
+
+TEST(WholeGameTest, TheAutopilotFinishesTheGameFromAFreshSaveWithEveryKeyFinal) {
+    const Content content = ReadContent(MainScene(FISHING_CONTENT_DIR));
+    ASSERT_FALSE(content.fish.empty());
+    // The islands, shops and boat panel of "Main" arrive with its economy
+    // content; until then there is no game to finish.
+    if (content.islands.empty()) GTEST_SKIP() << "the main scene has no islands yet";
+    SaveFile save("whole-game");
+    ProcessRun r = Autoplay(save.path());
+    ASSERT_EQ(r.code, 0) << Tail(r.output);
+    const double finished = TimeIn(r.output, "finished");
+    ASSERT_GT(finished, 0) << Tail(r.output);
+    EXPECT_LT(finished, kWholeGameBound) << Tail(r.output);
+
+    auto is = [&](const std::string& key, int value) { EXPECT_EQ(save.Int(key), value) << key; };
+    for (const std::string& fish : content.fish) {
+        is(fish + "FishSatate", 1);
+        EXPECT_TRUE(save.Int(fish + "InventoryItem").has_value()) << fish << " never caught";
+    }
+    for (const std::string& id : content.islands) {
+        is(id + "Unlocked", 1);
+        is(id + "IslandPriceLeft", 0);
+    }
+    for (const std::string& id : content.gates) {
+        is(id + "Unlocked", 1);
+        is(id + "IslandPriceLeft", 0);
+    }
+    for (int i = 0; i < content.steps; ++i) is("TutorialStep" + std::to_string(i), 1);
+    is("ActiveShip", content.ships - 1);
+    for (const std::string& u : content.upgrades) EXPECT_GE(save.Int(u + "Spec").value_or(0), 1) << u;
+    is("ShipHasValues", 1);
+    is("CharacterHasValues", 1);
+    EXPECT_TRUE(save.Int("PlayerMode") == 0 || save.Int("PlayerMode") == 1);
+    EXPECT_GE(save.Int("TotalCoins").value_or(-1), 0);
+    EXPECT_TRUE(save.Int("AdDisplayed").has_value());
+    EXPECT_TRUE(save.Int("interstitialCount").has_value()) << "no interstitial after the tutorial";
+    for (const char* v : {"ShipPos", "ShipRot", "ChracterPos", "ChracterRot"})
+        EXPECT_TRUE(save.Vector(v).has_value()) << v;
+    EXPECT_EQ(save.NonFiniteFloats(), std::vector<std::string>{});
+}
+
+// A content folder of the test's own: the game's, with the main scene as
+// `edit` leaves it.
+class EditedContent {
+public:
+    template <class Edit>
+    EditedContent(const std::string& name, Edit edit)
+        : dir_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "scenes");
+        const fs::path source = FISHING_CONTENT_DIR;
+        for (const auto& entry : fs::directory_iterator(source))
+            if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), dir_ / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(source / "scenes"))
+            if (entry.path().filename() != "Main.json") fs::copy_file(entry.path(), dir_ / "scenes" / entry.path().filename());
+        json scene = MainScene(source);
+        edit(scene);
+        std::ofstream(dir_ / "scenes" / "Main.json") << scene.dump();
+    }
+    ~EditedContent() { fs::remove_all(dir_); }
+    std::string path() const { return dir_.string(); }
+
+private:
+    fs::path dir_;
+};
+
+// The first island's pad lifted far out of reach: the autopilot saves up for
+// it, cannot get there, and after its stretch without progress ends the run
+// as a failure that names the island, where it stood and that no route
+// leads there.
+TEST(WholeGameTest, AnUnreachablePadIsReportedAsAStallNamingTheIsland) {
+    std::string island;
+    EditedContent content("autopilot-unreachable", [&](json& scene) {
+        std::string trigger;
+        for (json& o : scene["objects"])
+            if (const json* f = Fields(o, "IslandController"); f && !f->contains("previousIsland")) {
+                island = o.value("name", "");
+                trigger = f->value("trigger", "");
+                break;
+            }
+        for (json& o : scene["objects"])
+            if (o.value("id", "") == trigger) o["position"] = json::array({0, 60, 0});
+    });
+    if (island.empty()) GTEST_SKIP() << "the main scene has no islands yet";
+    SaveFile save("whole-game-stall");
+    ProcessRun r = Autoplay(save.path(), "--content " + content.path());
+    EXPECT_EQ(r.code, 3) << Tail(r.output);
+    const double stalled = TimeIn(r.output, "stalled");
+    ASSERT_GT(stalled, 0) << Tail(r.output);
+    // The gate, the tutorial and a few upgrades first, then 600 s of nothing.
+    EXPECT_LT(stalled, 1200) << Tail(r.output);
+    EXPECT_NE(r.output.find("on the pad of " + island), std::string::npos) << Tail(r.output);
+    EXPECT_NE(r.output.find("on foot at ("), std::string::npos) << Tail(r.output);
+    EXPECT_NE(r.output.find("no route there"), std::string::npos) << Tail(r.output);
+    // Nothing was paid into it, and nothing the run did reads as unlocked.
+    EXPECT_EQ(r.output.find("island unlocked: " + island), std::string::npos);
+}
+
+}  // namespace
