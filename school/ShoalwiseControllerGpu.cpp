@@ -5,6 +5,7 @@
 // runs on the main thread, with the GL context the school was set up under.
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -101,9 +102,10 @@ void ShoalwiseController::MakePredatorBuffer() {
 void ShoalwiseController::RunKernel() {
     if (!computeShader || kernelHandle < 0) return;
     eng::ComputeShader& cs = *computeShader;
-    cs.SetInt("movementMode", FishMovementAxis == game::FishMovementAxis::XZ   ? 2
-                              : FishMovementAxis == game::FishMovementAxis::XY ? 1
-                                                                               : 0);
+    const int movementMode = FishMovementAxis == game::FishMovementAxis::XZ   ? 2
+                             : FishMovementAxis == game::FishMovementAxis::XY ? 1
+                                                                              : 0;
+    cs.SetInt("movementMode", movementMode);
     if (refreshPredatorsCounter.Ended()) {
         if (!predators.empty()) {
             // Rewritten from the live predators only: a destroyed one is dropped.
@@ -130,8 +132,17 @@ void ShoalwiseController::RunKernel() {
     if (predatorsBuffer.IsValid()) cs.SetBuffer(kernelHandle, "predatorsBuffer", predatorsBuffer);
     // The kernel reads its neighbours from a grid of the pass-start records,
     // built by the kernel file itself once the parameters are set.
-    if (fishBuffer.IsValid()) gpuGrid_.Build(cs, kernelHandle, fishBuffer, currentFishesCount);
-    cs.Dispatch(kernelHandle, currentFishesCount / GROUP_SIZE + 1, 1, 1);
+    if (fishBuffer.IsValid()) {
+        FlockGpuGrid::Pass pass;
+        pass.movementMode = movementMode;
+        pass.anchor = groupAnchor;
+        pass.radius = _neighbourDistance;
+        pass.deltaTime = stepDeltaTime;
+        // The kernel keeps every fish's speed: the records made at set-up have them.
+        for (const FishData& f : fishesData) pass.topSpeed = std::max(pass.topSpeed, std::fabs(f.speed));
+        gpuGrid_.Build(cs, kernelHandle, fishBuffer, currentFishesCount, pass);
+    }
+    if (!cs.Dispatch(kernelHandle, currentFishesCount / GROUP_SIZE + 1, 1, 1)) gpuGrid_.Invalidate();
 }
 
 }  // namespace game

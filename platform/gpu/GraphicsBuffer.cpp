@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,13 @@
 #include "platform/log/Log.h"
 
 namespace eng {
+
+namespace {
+uint64_t NextContentSerial() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+}  // namespace
 
 GraphicsBuffer::GraphicsBuffer(Kind kind, int count, int stride) : kind_(kind), count_(count), stride_(stride) {
     if (count < 0 || stride <= 0 || stride % 4 != 0) {
@@ -36,6 +44,7 @@ GraphicsBuffer::GraphicsBuffer(Kind kind, int count, int stride) : kind_(kind), 
     GLsizeiptr bytes = static_cast<GLsizeiptr>(count > 0 ? count : 1) * stride;
     glBufferData(target, bytes, nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(target, 0);
+    contentSerial_ = NextContentSerial();
 }
 
 GraphicsBuffer GraphicsBuffer::IndirectArguments(uint32_t indexCount, uint32_t instanceCount, uint32_t startIndex,
@@ -53,7 +62,8 @@ GraphicsBuffer::GraphicsBuffer(GraphicsBuffer&& o) noexcept
       count_(std::exchange(o.count_, 0)),
       stride_(std::exchange(o.stride_, 0)),
       id_(std::exchange(o.id_, 0u)),
-      contextSerial_(std::exchange(o.contextSerial_, 0u)) {}
+      contextSerial_(std::exchange(o.contextSerial_, 0u)),
+      contentSerial_(std::exchange(o.contentSerial_, 0u)) {}
 
 GraphicsBuffer& GraphicsBuffer::operator=(GraphicsBuffer&& o) noexcept {
     if (this != &o) {
@@ -63,6 +73,7 @@ GraphicsBuffer& GraphicsBuffer::operator=(GraphicsBuffer&& o) noexcept {
         stride_ = std::exchange(o.stride_, 0);
         id_ = std::exchange(o.id_, 0u);
         contextSerial_ = std::exchange(o.contextSerial_, 0u);
+        contentSerial_ = std::exchange(o.contentSerial_, 0u);
     }
     return *this;
 }
@@ -95,6 +106,30 @@ bool GraphicsBuffer::SetData(const void* data, int count) {
     glBindBuffer(GL_COPY_WRITE_BUFFER, id_);
     glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(count) * stride_, data);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    contentSerial_ = NextContentSerial();
+    return true;
+}
+
+bool GraphicsBuffer::CopyFrom(const GraphicsBuffer& source, int count) {
+    if (count == 0) return true;
+    const uint64_t current = GLContext::CurrentSerial();
+    if (id_ == 0 || source.id_ == 0 || contextSerial_ != current || source.contextSerial_ != current) {
+        Log::Error("GraphicsBuffer::CopyFrom: a buffer is released or its context is not current");
+        return false;
+    }
+    if (source.id_ == id_ || source.stride_ != stride_ || count < 0 || count > count_ || count > source.count_) {
+        Log::Error("GraphicsBuffer::CopyFrom: " + std::to_string(count) + " elements of " +
+                   std::to_string(source.stride_) + " bytes from a buffer of " + std::to_string(source.count_) +
+                   " into one of " + std::to_string(count_) + " x " + std::to_string(stride_) +
+                   (source.id_ == id_ ? " (the same buffer)" : ""));
+        return false;
+    }
+    glBindBuffer(GL_COPY_READ_BUFFER, source.id_);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, id_);
+    glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(count) * stride_);
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    contentSerial_ = NextContentSerial();
     return true;
 }
 

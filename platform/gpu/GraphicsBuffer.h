@@ -42,6 +42,14 @@ public:
     // Reads elements [0, count) into data, waiting for the GPU to finish
     // what writes them.
     bool GetData(void* data, int count) const;
+    // Copies elements [0, count) of source (same stride) into elements
+    // [0, count) on the GPU, after what writes the source; no CPU round trip.
+    bool CopyFrom(const GraphicsBuffer& source, int count);
+
+    // Changes whenever the CPU gives the buffer contents (creation, SetData,
+    // CopyFrom), never for GPU writes, and is never the same for two buffers:
+    // a GPU-side cache of the contents can tell when it went stale.
+    uint64_t contentSerial() const { return contentSerial_; }
 
     template <class T>
     bool SetData(std::span<const T> items) {
@@ -69,6 +77,7 @@ private:
     int stride_ = 0;
     uint32_t id_ = 0;
     uint64_t contextSerial_ = 0;
+    uint64_t contentSerial_ = 0;
 };
 
 }  // namespace eng

@@ -46,6 +46,7 @@ public:
         kernel_ = shader_.FindKernel("CSMain");
         fish_ = GraphicsBuffer(GraphicsBuffer::Kind::Structured, count_, sizeof(FishData));
         (void)fish_.SetData(fish);
+        for (const FishData& f : fish) topSpeed_ = std::max(topSpeed_, std::fabs(f.speed));
     }
     void Step(const FlockStepParams& p) {
         std::vector<CollisionArea> areas(p.obstacles.begin(), p.obstacles.end());
@@ -68,7 +69,13 @@ public:
         shader_.SetBuffer(kernel_, "fishBuffer", fish_);
         shader_.SetBuffer(kernel_, "collisionBuffer", a);
         shader_.SetBuffer(kernel_, "predatorsBuffer", b);
-        ASSERT_TRUE(grid_.Build(shader_, kernel_, fish_, p.count));
+        game::FlockGpuGrid::Pass pass;
+        pass.movementMode = static_cast<int>(p.axis) == 2 ? 2 : static_cast<int>(p.axis) == 1 ? 1 : 0;
+        pass.anchor = p.groupAnchor;
+        pass.radius = p.neighbourRadius;
+        pass.deltaTime = p.deltaTime;
+        pass.topSpeed = topSpeed_;
+        ASSERT_TRUE(grid_.Build(shader_, kernel_, fish_, p.count, pass));
         ASSERT_TRUE(shader_.Dispatch(kernel_, p.count / 256 + 1));
     }
     std::vector<FishData> Read() {
@@ -83,6 +90,7 @@ private:
     ComputeShader shader_;
     int kernel_ = -1;
     GraphicsBuffer fish_;
+    float topSpeed_ = 0;
     game::FlockGpuGrid grid_;
 };
 

@@ -1,10 +1,10 @@
 #version 430
-// KERNEL_CSMain KERNEL_GridCount KERNEL_GridScan KERNEL_GridScatter
+// KERNEL_CSMain KERNEL_GridBuild
 //
-// One pass of a fish school in four dispatches: GridCount, GridScan and
-// GridScatter (counts per cell, a prefix sum, a scatter of the fish by cell)
-// sort the pass-start records into a uniform grid, then CSMain (one thread
-// per fish, groups of 256) steps every fish. The rules are those of the CPU
+// One pass of a fish school in two dispatches: GridBuild (one group: counts
+// per cell, a prefix sum, a scatter of the fish by cell) sorts the pass-start
+// records into a uniform grid, then CSMain (one thread per fish, groups of
+// 256) steps every fish. The rules are those of the CPU
 // step (obstacles, first four neighbours by index, cohesion toward the
 // neighbours and the anchor, plane restriction, predator flight, turn and
 // move) except that there is no obstacle look-ahead (the kernel is not given
@@ -30,7 +30,7 @@
 // tests every other (the tests compare the two).
 //
 // The grid (the driver's own buffers, bound to the kernels that use them):
-//   gridCounts  uint per slot; filled by GridCount, zeroed again by GridScan
+//   gridCounts  uint per slot; filled and zeroed again by GridBuild
 //   gridStarts  uint per slot + 1; where each slot's fish begin
 //   gridCells   (slot, place in slot) per fish, from the count
 //   gridEntries the pass-start position and index of each fish, by slot
@@ -57,12 +57,6 @@ struct PredatorData {
     float px, py, pz;
     float radius;
 };
-// A fish's pass-start position and heading.
-struct GridFish {
-    vec4 position;
-    vec4 heading;
-};
-
 layout(std430) buffer fishBuffer {
     FishData fishes[];
 };
@@ -72,20 +66,38 @@ layout(std430) readonly buffer collisionBuffer {
 layout(std430) readonly buffer predatorsBuffer {
     PredatorData predators[];
 };
-layout(std430) buffer gridCounts {
+#ifdef KERNEL_GridBuild
+#define GRID coherent
+#else
+#define GRID
+#endif
+#define kBuildThreads 1024u
+layout(std430) GRID buffer gridCounts {
     uint counts[];
 };
-layout(std430) buffer gridStarts {
+layout(std430) GRID buffer gridStarts {
     uint starts[];
 };
-layout(std430) buffer gridCells {
+layout(std430) GRID buffer gridCells {
     uvec2 cells[];
 };
-layout(std430) buffer gridEntries {
-    vec4 entries[];  // xyz the position, w the index's bits
+layout(std430) GRID buffer gridEntries {
+    uint entries[];  // fish indexes
 };
-layout(std430) buffer gridFish {
-    GridFish byIndex[];
+layout(std430) readonly buffer gridFish {
+    FishData byIndex[];  // the pass-start records
+};
+layout(std430) GRID buffer gridPositions {
+    vec4 positions[];  // the pass-start positions, xyz
+};
+layout(std430) writeonly buffer gridNextPositions {
+    vec4 nextPositions[];  // where CSMain leaves each fish for the next pass
+};
+layout(std430) GRID buffer gridInfo {
+    vec4 gridPlace;     // xyz where cell (0, 0, 0) begins, w the cells' size
+    vec4 gridDrift;     // x the time fish have moved since the build, y the
+                        // passes since it, z the build's movementMode
+    uint gridMaxSpeed;  // the bits of the largest |speed| the build met
 };
 
 uniform int movementMode;          // 0 free, 1 plane z = 0, 2 plane y = 0
@@ -98,16 +110,13 @@ uniform float collisionForce;
 uniform int collisionCount;
 uniform int predatorsCount;
 
-const float kMinCell = 0.05;
 const uint kNoFish = 0xffffffffu;
+const uint kInfinityBits = 0x7f800000u;
 
 // How far a search box reaches past the radius: far enough that a fish whose
 // rounded distance is inside the radius lies inside the box on every axis.
 float Reach() {
     return neighbourDistance * 1.001;
-}
-float CellSize() {
-    return max(Reach(), kMinCell);
 }
 uint TableSize() {
     return uint(starts.length()) - 1u;
@@ -126,7 +135,7 @@ uvec3 GridBits() {
 // Monotonic in p on every axis, so a box's corner cells bound the cells of
 // every point inside it. A school held on a plane has one layer of cells.
 ivec3 CellOf(vec3 p) {
-    vec3 q = clamp((p - target.xyz) / CellSize(), vec3(-1.0e9), vec3(1.0e9));
+    vec3 q = clamp((p - gridPlace.xyz) / gridPlace.w, vec3(-1.0e9), vec3(1.0e9));
     ivec3 c = ivec3(floor(q));
     if (movementMode == 1) c.z = 0;
     else if (movementMode == 2) c.y = 0;
@@ -138,34 +147,36 @@ uint SlotOf(ivec3 c) {
     return u.x | (u.y << b.x) | (u.z << (b.x + b.y));
 }
 uint FishCount() {
-    return min(min(uint(max(fishesCount, 0)), uint(entries.length())), uint(byIndex.length()));
+    return min(min(uint(max(fishesCount, 0)), uint(entries.length())),
+               min(uint(byIndex.length()), min(uint(positions.length()), uint(nextPositions.length()))));
 }
 
-#ifdef KERNEL_GridCount
-// Each fish takes the next place in its slot and leaves its pass-start
-// record by index. The counts were zeroed by the last scan (or are new).
-layout(local_size_x = 256) in;
-void main() {
-    uint i = gl_GlobalInvocationID.x;
-    if (i >= min(FishCount(), uint(cells.length()))) return;
-    FishData f = fishes[i];
-    vec3 p = vec3(f.px, f.py, f.pz);
-    uint slot = SlotOf(CellOf(p));
-    cells[i] = uvec2(slot, atomicAdd(counts[slot], 1u));
-    byIndex[i] = GridFish(vec4(p, 0.0), vec4(f.vx, f.vy, f.vz, 0.0));
-}
-#endif
-
-#ifdef KERNEL_GridScan
-// Exclusive prefix sum of the counts in one group: each thread sums a run of
-// slots, one thread scans the runs' sums, each thread then writes its run
-// and zeroes its counts for the next pass.
-layout(local_size_x = 1024) in;
-shared uint partial[1024];
+#ifdef KERNEL_GridBuild
+// The whole grid in one group: each dispatch costs a fixed time on top of its
+// work, and a school's grid is small enough for one group to build. Each
+// thread takes fish and slots in strides of the group; the phases are kept
+// apart by barriers (the buffers are coherent in this kernel for that).
+layout(local_size_x = 1024) in;  // kBuildThreads
+shared uint partial[kBuildThreads];
 void main() {
     uint t = gl_LocalInvocationID.x;
+    uint n = min(FishCount(), uint(cells.length()));
+    // Each fish takes the next place in its slot. The counts were zeroed by
+    // the last build (or are new), the largest speed by the driver.
+    for (uint i = t; i < n; i += kBuildThreads) {
+        FishData f = byIndex[i];
+        uint slot = SlotOf(CellOf(vec3(f.px, f.py, f.pz)));
+        cells[i] = uvec2(slot, atomicAdd(counts[slot], 1u));
+        atomicMax(gridMaxSpeed, floatBitsToUint(abs(f.speed)));
+        positions[i] = vec4(f.px, f.py, f.pz, 0.0);
+    }
+    memoryBarrierBuffer();
+    barrier();
+    // Exclusive prefix sum of the counts: each thread sums a run of slots,
+    // one thread scans the runs' sums, each thread then writes its run and
+    // zeroes its counts for the next build.
     uint table = TableSize();
-    uint run = (table + 1023u) / 1024u;
+    uint run = (table + kBuildThreads - 1u) / kBuildThreads;
     uint begin = min(t * run, table), end = min(begin + run, table);
     uint sum = 0u;
     for (uint c = begin; c < end; ++c) sum += counts[c];
@@ -173,7 +184,7 @@ void main() {
     barrier();
     if (t == 0u) {
         uint total = 0u;
-        for (uint k = 0u; k < 1024u; ++k) {
+        for (uint k = 0u; k < kBuildThreads; ++k) {
             uint v = partial[k];
             partial[k] = total;
             total += v;
@@ -187,17 +198,13 @@ void main() {
         at += counts[c];
         counts[c] = 0u;
     }
-}
-#endif
-
-#ifdef KERNEL_GridScatter
-// Each fish's position and index into its place in its slot.
-layout(local_size_x = 256) in;
-void main() {
-    uint i = gl_GlobalInvocationID.x;
-    if (i >= min(FishCount(), uint(cells.length()))) return;
-    uvec2 sc = cells[i];
-    entries[starts[sc.x] + sc.y] = vec4(byIndex[i].position.xyz, uintBitsToFloat(i));
+    memoryBarrierBuffer();
+    barrier();
+    // Each fish's index into its place in its slot.
+    for (uint i = t; i < n; i += kBuildThreads) {
+        uvec2 sc = cells[i];
+        entries[starts[sc.x] + sc.y] = i;
+    }
 }
 #endif
 
@@ -247,11 +254,29 @@ bool InRange(vec3 P, vec3 o) {
     return Distance(P - o) < neighbourDistance;
 }
 
-void Offer(uint j, vec3 P, uint at) {
-    vec4 o = entries[at];
-    uint k = floatBitsToUint(o.w);
+// The all-pairs build reads the records themselves, so that the tests check
+// the positions the passes leave each other too.
+vec3 PositionOf(uint k) {
+#ifdef FLOCK_ALL_PAIRS
+    return vec3(byIndex[k].px, byIndex[k].py, byIndex[k].pz);
+#else
+    return positions[k].xyz;
+#endif
+}
+
+void Offer(uint j, vec3 P, uint k) {
     if (k >= best.w || k == j) return;
-    if (InRange(P, o.xyz)) Keep(k);
+    if (InRange(P, PositionOf(k))) Keep(k);
+}
+
+// How far any fish can have moved since the grid was built (its cells hold
+// the fish where they were then), or infinity where that is not known: the
+// largest speed times the time since, widened for the rounding of each move.
+float Drift(vec3 P) {
+    if (gridMaxSpeed >= kInfinityBits || !(gridDrift.x >= 0.0)) return uintBitsToFloat(kInfinityBits);
+    float d = uintBitsToFloat(gridMaxSpeed) * gridDrift.x * 1.01;
+    vec3 a = abs(P);
+    return d + gridDrift.y * 2.4e-7 * (max(a.x, max(a.y, a.z)) + Reach() + d + 1.0);
 }
 
 // Every other fish in index order until four are in range: the first four
@@ -261,10 +286,8 @@ void RunInIndexOrder(uint j, vec3 P, uint n) {
     // Four fish a step: the loop's own bookkeeping costs as much as a test.
     uint k = 0u;
     for (; k + 4u <= n && found < 4; k += 4u) {
-        bvec4 in4 = bvec4(k != j && InRange(P, byIndex[k].position.xyz),
-                          k + 1u != j && InRange(P, byIndex[k + 1u].position.xyz),
-                          k + 2u != j && InRange(P, byIndex[k + 2u].position.xyz),
-                          k + 3u != j && InRange(P, byIndex[k + 3u].position.xyz));
+        bvec4 in4 = bvec4(k != j && InRange(P, PositionOf(k)), k + 1u != j && InRange(P, PositionOf(k + 1u)),
+                          k + 2u != j && InRange(P, PositionOf(k + 2u)), k + 3u != j && InRange(P, PositionOf(k + 3u)));
         for (uint m = 0u; m < 4u; ++m)
             if (in4[m] && found < 4) {
                 Keep(k + m);
@@ -272,7 +295,7 @@ void RunInIndexOrder(uint j, vec3 P, uint n) {
             }
     }
     for (; k < n && found < 4; ++k) {
-        if (k == j || !InRange(P, byIndex[k].position.xyz)) continue;
+        if (k == j || !InRange(P, PositionOf(k))) continue;
         Keep(k);
         ++found;
     }
@@ -282,12 +305,14 @@ void FindNeighbours(uint j, vec3 P, uint n) {
     best = uvec4(kNoFish);
     if (!(neighbourDistance > 0.0)) return;  // nothing is nearer than 0 (or NaN)
 #ifdef FLOCK_ALL_PAIRS
-    for (uint at = 0u; at < n; ++at) Offer(j, P, at);
+    for (uint k = 0u; k < n; ++k) Offer(j, P, k);
 #else
-    vec3 reach = vec3(Reach());
-    ivec3 lo = CellOf(P - reach), hi = CellOf(P + reach);
+    // The box holds every fish in range now where it was at the build.
+    float far = Reach() + Drift(P);
+    ivec3 lo = CellOf(P - vec3(far)), hi = CellOf(P + vec3(far));
     bool small = all(lessThanEqual(lo, hi)) && all(lessThanEqual(hi - lo, ivec3(2)));
-    if (!small || any(isnan(P)) || any(isinf(P)) || isinf(CellSize())) {
+    bool built = gridPlace.w > 0.0 && !isinf(gridPlace.w) && int(gridDrift.z) == movementMode;
+    if (!small || !built || any(isnan(P)) || any(isinf(P)) || isinf(far)) {
         RunInIndexOrder(j, P, n);
         return;
     }
@@ -307,7 +332,7 @@ void FindNeighbours(uint j, vec3 P, uint n) {
     // range sooner than the cells can be read: about one candidate in
     // 1 / share is in range (the sphere or disc of the radius in its 27 or 9
     // cells), so the run takes about 4 n / (share x candidates) steps.
-    float share = movementMode == 0 ? 0.155 : 0.35;
+    float share = movementMode == 0 ? 0.155 * pow(Reach() / gridPlace.w, 3.0) : 0.35 * pow(Reach() / gridPlace.w, 2.0);
     if (float(candidates) * float(candidates) * share > 4.0 * float(n)) {
         RunInIndexOrder(j, P, n);
         return;
@@ -317,20 +342,17 @@ void FindNeighbours(uint j, vec3 P, uint n) {
             uint first = SlotOf(ivec3(lo.x, y, z));
             uint rowStart = first & ~widthMask, x1 = (first & widthMask) + span;
             uint end = starts[rowStart + min(x1, widthMask) + 1u];
-            for (uint at = starts[first]; at < end; ++at) Offer(j, P, at);
+            for (uint at = starts[first]; at < end; ++at) Offer(j, P, entries[at]);
             if (x1 > widthMask) {
                 end = starts[rowStart + (x1 - widthMask)];
-                for (uint at = starts[rowStart]; at < end; ++at) Offer(j, P, at);
+                for (uint at = starts[rowStart]; at < end; ++at) Offer(j, P, entries[at]);
             }
         }
 #endif
 }
 
-void main() {
-    uint j = gl_GlobalInvocationID.x;
-    if (j >= uint(max(fishesCount, 0))) return;
-    uint n = FishCount();
-    if (j >= n) return;  // no grid for this fish: left as it is
+// Steps fish j of the n that have a grid.
+void StepFish(uint j, uint n) {
     FishData f = fishes[j];
     vec3 V = vec3(f.vx, f.vy, f.vz);
     vec3 P = Restrict(vec3(f.px, f.py, f.pz));
@@ -360,12 +382,12 @@ void main() {
     int count = 1;
     for (int k = 0; k < 4; ++k) {
         if (best[k] == kNoFish) break;
-        GridFish o = byIndex[best[k]];
-        vec3 op = o.position.xyz;
+        FishData o = byIndex[best[k]];
+        vec3 op = vec3(o.px, o.py, o.pz);
         vec3 D = P - op;
         float d = Distance(D);
         C += op;
-        Al += o.heading.xyz;
+        Al += vec3(o.vx, o.vy, o.vz);
         if (d != 0.0) S += D * clamp(1.0 - d / neighbourDistance, 0.0, 1.0) / d;
         count += 1;
     }
@@ -388,9 +410,17 @@ void main() {
     f.px = pos.x;
     f.py = pos.y;
     f.pz = pos.z;
+    nextPositions[j] = vec4(pos, 0.0);
     f.vx = vel.x;
     f.vy = vel.y;
     f.vz = vel.z;
     fishes[j] = f;
+}
+void main() {
+    uint j = gl_GlobalInvocationID.x;
+    if (j >= uint(max(fishesCount, 0))) return;
+    uint n = FishCount();
+    if (j >= n) return;  // no grid for this fish: left as it is
+    StepFish(j, n);
 }
 #endif
