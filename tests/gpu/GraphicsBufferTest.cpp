@@ -48,4 +48,40 @@ TEST(GraphicsBuffer, RefusesWritesThatDoNotFitAndStrideMismatches) {
     EXPECT_EQ(read[11], 11);
 }
 
+// A GPU-side copy moves elements between buffers of one stride and refuses
+// the rest; a cache of a buffer's contents tells CPU writes by the serial.
+TEST(GraphicsBuffer, CopiesOnTheGpuAndCountsTheContentsTheCpuGave) {
+    GPUTEST_REQUIRE_COMPUTE();
+    GraphicsBuffer from(GraphicsBuffer::Kind::Structured, 4, 8), to(GraphicsBuffer::Kind::Structured, 3, 8);
+    const std::array<uint32_t, 8> values{1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(from.SetData(values.data(), 4));
+    std::array<uint32_t, 6> zeros{};
+    ASSERT_TRUE(to.SetData(zeros.data(), 3));
+    const uint64_t before = to.contentSerial();
+    ASSERT_TRUE(to.CopyFrom(from, 2));
+    EXPECT_NE(to.contentSerial(), before);
+    std::array<uint32_t, 6> read{};
+    ASSERT_TRUE(to.GetData(read.data(), 3));
+    EXPECT_EQ(read, (std::array<uint32_t, 6>{1, 2, 3, 4, 0, 0})) << "two elements copied, the third kept";
+
+    GraphicsBuffer wide(GraphicsBuffer::Kind::Structured, 4, 16);
+    eng::ScopedLogCapture log;
+    EXPECT_FALSE(to.CopyFrom(from, 4)) << "four elements into three";
+    EXPECT_FALSE(from.CopyFrom(to, 4)) << "four elements out of three";
+    EXPECT_FALSE(wide.CopyFrom(from, 1)) << "strides differ";
+    EXPECT_FALSE(from.CopyFrom(from, 1)) << "a buffer onto itself";
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 4u);
+    EXPECT_TRUE(to.CopyFrom(from, 0));
+
+    // Every buffer and every write from the CPU gets a serial of its own.
+    const uint64_t a = from.contentSerial(), b = to.contentSerial();
+    EXPECT_NE(a, b);
+    ASSERT_TRUE(from.SetData(values.data(), 1));
+    EXPECT_NE(from.contentSerial(), a);
+    EXPECT_NE(from.contentSerial(), b);
+    const uint64_t c = from.contentSerial();
+    GraphicsBuffer moved = std::move(from);
+    EXPECT_EQ(moved.contentSerial(), c) << "a move carries the serial";
+}
+
 }  // namespace

@@ -48,13 +48,30 @@ public:
         (void)fish_.SetData(fish);
         for (const FishData& f : fish) topSpeed_ = std::max(topSpeed_, std::fabs(f.speed));
     }
+    // One pass: the grid, then "CSMain".
     void Step(const FlockStepParams& p) {
+        Prepare(p);
+        ASSERT_TRUE(shader_.Dispatch(kernel_, p.count / 256 + 1));
+    }
+    // A pass whose kernel dispatch did not happen, as the school reports it.
+    void Skip(const FlockStepParams& p) {
+        Prepare(p);
+        grid_.Invalidate();
+    }
+    // Records from the CPU, as a school's re-spawn gives them.
+    void Upload(std::span<const FishData> fish) { ASSERT_TRUE(fish_.SetData(fish)); }
+    // The largest speed the school tells the grid (a hint; the kernel measures).
+    void HintTopSpeed(float speed) { topSpeed_ = speed; }
+    int builds() const { return grid_.builds(); }
+
+    void Prepare(const FlockStepParams& p) {
         std::vector<CollisionArea> areas(p.obstacles.begin(), p.obstacles.end());
         if (areas.empty()) areas.push_back({});
         std::vector<PredatorData> predators(p.predators.begin(), p.predators.end());
         if (predators.empty()) predators.push_back({});
-        GraphicsBuffer a(GraphicsBuffer::Kind::Structured, static_cast<int>(areas.size()), sizeof(CollisionArea));
-        GraphicsBuffer b(GraphicsBuffer::Kind::Structured, static_cast<int>(predators.size()), sizeof(PredatorData));
+        // Kept until the next pass: the dispatch reads them.
+        a = GraphicsBuffer(GraphicsBuffer::Kind::Structured, static_cast<int>(areas.size()), sizeof(CollisionArea));
+        b = GraphicsBuffer(GraphicsBuffer::Kind::Structured, static_cast<int>(predators.size()), sizeof(PredatorData));
         (void)a.SetData(std::span<const CollisionArea>(areas));
         (void)b.SetData(std::span<const PredatorData>(predators));
         shader_.SetInt("movementMode", static_cast<int>(p.axis) == 2 ? 2 : static_cast<int>(p.axis) == 1 ? 1 : 0);
@@ -76,7 +93,6 @@ public:
         pass.deltaTime = p.deltaTime;
         pass.topSpeed = topSpeed_;
         ASSERT_TRUE(grid_.Build(shader_, kernel_, fish_, p.count, pass));
-        ASSERT_TRUE(shader_.Dispatch(kernel_, p.count / 256 + 1));
     }
     std::vector<FishData> Read() {
         std::vector<FishData> out(static_cast<size_t>(count_));
@@ -89,7 +105,7 @@ private:
     int count_;
     ComputeShader shader_;
     int kernel_ = -1;
-    GraphicsBuffer fish_;
+    GraphicsBuffer fish_, a, b;
     float topSpeed_ = 0;
     game::FlockGpuGrid grid_;
 };
@@ -196,6 +212,61 @@ TEST(ShoalwiseGpu, TheGridFindsTheNeighboursThatTestingEveryFishFinds) {
         const std::vector<FishData> a = grid.Read(), b = allPairs.Read();
         ASSERT_TRUE(SameBits(a, b));
         EXPECT_FALSE(SameBits(a, fish)) << "the fish moved";
+    }
+}
+
+// A grid serves the passes after its build while the fish swim, and is built
+// again when due: after records came from the CPU, after a pass whose kernel
+// did not run, and when the fish swam out of its cells' slack. Whatever the
+// school tells it of its speeds, the records come out as testing every fish
+// gives them.
+TEST(ShoalwiseGpu, AGridKeptAcrossPassesFindsWhatTestingEveryFishFinds) {
+    SCHOOL_REQUIRE_COMPUTE();
+    struct Case {
+        const char* name;
+        game::FishMovementAxis axis;
+        float radius;
+        float hint;  // times the school's real largest speed
+    } const cases[] = {
+        {"free", game::FishMovementAxis::XYZ, 1, 1},
+        {"on the plane y = 0", game::FishMovementAxis::XZ, 1.2f, 1},
+        {"told too low a speed", game::FishMovementAxis::XYZ, 1, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridCase shape{c.name, 1500, 6, c.radius, c.axis, false};
+        std::vector<FishData> fish = GridSchool(shape, 51);
+        KernelRun grid(fish), allPairs(fish, true);
+        ASSERT_TRUE(grid.status) << grid.status.reason;
+        ASSERT_TRUE(allPairs.status) << allPairs.status.reason;
+        float top = 0;
+        for (const FishData& f : fish) top = std::max(top, f.speed);
+        grid.HintTopSpeed(top * c.hint);
+        FlockStepParams p = Params(shape.fish, c.radius);
+        p.neighbourDistance = c.radius;
+        p.axis = c.axis;
+        p.groupAnchor = {0.5f, 0, -0.5f};
+        const int passes = 30;
+        for (int pass = 0; pass < passes; ++pass) {
+            if (pass == 12) {
+                // Half the school moved by the CPU, as a re-spawn does.
+                std::vector<FishData> moved = grid.Read();
+                for (size_t i = 0; i < moved.size(); i += 2) moved[i].position.x += 2.5f;
+                grid.Upload(moved);
+                allPairs.Upload(moved);
+            }
+            const int before = grid.builds();
+            if (pass == 20) {
+                grid.Skip(p);
+                allPairs.Skip(p);
+            } else {
+                grid.Step(p);
+                allPairs.Step(p);
+            }
+            if (pass == 0 || pass == 12 || pass == 21) EXPECT_EQ(grid.builds(), before + 1) << "pass " << pass;
+        }
+        EXPECT_LT(grid.builds(), passes / 2) << "the grid served several passes";
+        ASSERT_TRUE(SameBits(grid.Read(), allPairs.Read()));
     }
 }
 
