@@ -20,6 +20,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Advertisement.h"
+#include "platform/services/OfflineAdNetwork.h"
 #include "platform/services/ServiceRecords.h"
 #include "platform/services/Services.h"
 #include "platform/storage/SettingsStore.h"
@@ -159,12 +161,20 @@ bool Engine::Start() {
     AudioManager::Init(options_.headless);
     opened.wait();
 
+    script_ = script.commands();
+    if (!StartWorld()) return false;
+    started_ = true;
+    return true;
+}
+
+// The world and its first scene, on the store and services already up.
+bool Engine::StartWorld() {
     world_ = std::make_unique<World>();
     world_->GetSystem<StoreCommitSystem>();
     world_->GetSystem<AudioUpdateSystem>();
     if (renderer_) world_->GetSystem<RenderSystem>().Attach(renderer_.get(), target_.get());
     try {
-        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().SetCommands(script.commands());
+        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().SetCommands(script_);
         SceneManager::LoadSceneNow(*world_, options_.scene);
     } catch (const std::exception& e) {
         error_ = e.what();
@@ -172,7 +182,56 @@ bool Engine::Start() {
         Log::Error(error_);
         return false;
     }
-    started_ = true;
+    return true;
+}
+
+namespace {
+// The files of a save, as suffixes of its name: SQLite's journal pair, the
+// store's backup and the local services' event file.
+constexpr const char* kSaveCompanions[] = {"", "-wal", "-shm", ".bak", ".events"};
+}  // namespace
+
+bool Engine::StartOver(const std::string& setAsideSuffix) {
+    namespace fs = std::filesystem;
+    if (!started_ || stopped_) return false;
+    auto fail = [this](std::string why) {
+        error_ = std::move(why);
+        Log::Error(error_);
+        started_ = false;
+        return false;
+    };
+    // Everything the game did ends as at quit, except the process itself.
+    Services::analytics().EndSession();
+    world_->Shutdown();
+    world_.reset();
+    AudioManager::Shutdown();
+    if (SettingsCommitStatus closed = SettingsStore::Close(); !closed)
+        return fail("cannot start over: progress not saved: " + closed.message);
+
+    // Moved aside, never removed or overwritten: a store named by mistake
+    // loses nothing. Every target is checked before the first move.
+    const std::string store = options_.store.empty() ? DefaultStorePath() : options_.store;
+    std::error_code ec;
+    for (const char* companion : kSaveCompanions)
+        if (fs::exists(store + setAsideSuffix + companion, ec))
+            return fail("cannot start over: " + store + setAsideSuffix + companion + " is in the way");
+    for (const char* companion : kSaveCompanions) {
+        const std::string from = store + companion;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, store + setAsideSuffix + companion, ec);
+        if (ec) return fail("cannot start over: cannot move " + from + " aside: " + ec.message());
+    }
+
+    (void)SettingsStore::Open(store);
+    Services::RestartLocal();
+    Advertisement::offline().Reset();
+    AudioManager::Init(options_.headless);
+    if (options_.seed) Random::InitState(*options_.seed);
+    Application::ClearQuitRequest();
+    if (!StartWorld()) {
+        started_ = false;
+        return false;
+    }
     return true;
 }
 
@@ -183,7 +242,7 @@ int Engine::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const float minFrame = 1.0f / 60.0f;
-    for (uint64_t frame = 0; !options_.frames || frame < *options_.frames;) {
+    while (!outOfFrames()) {
         if (Application::quitRequested()) break;
         if (window_) {
             if (!window_->PumpEvents()) break;
@@ -213,8 +272,8 @@ int Engine::Run() {
             }
             last = now;
         }
-        ++frame;
-        if (!options_.screenshot.empty() && options_.frames && frame == *options_.frames) RequestScreenshot();
+        ++frame_;
+        if (!options_.screenshot.empty() && options_.frames && frame_ == *options_.frames) RequestScreenshot();
         Frame(dt);
         if (window_) window_->Present();
     }
