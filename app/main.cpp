@@ -25,6 +25,6 @@ int main(int argc, char** argv) {
     if (!engine.Start()) return engine.startExitCode();
     if (parsed.options.autoplay) engine.world().GetSystem<game::Autopilot>();
     int code = engine.Run();
-    engine.Stop();
+    engine.StopBeforeExit();
     return code;
 }

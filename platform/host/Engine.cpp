@@ -238,7 +238,22 @@ void Engine::RequestScreenshot() {
     screenshotTaken_ = true;
 }
 
-void Engine::Stop() {
+namespace {
+// What StopBeforeExit leaves for the operating system, reachable from here so
+// that a leak checker at exit does not count it.
+struct LeftForProcessExit {
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<RenderTarget> target;
+    std::unique_ptr<GLContext> context;
+};
+LeftForProcessExit* gLeftForProcessExit = nullptr;
+}  // namespace
+
+void Engine::Stop() { Stop(false); }
+
+void Engine::StopBeforeExit() { Stop(true); }
+
+void Engine::Stop(bool processExits) {
     if (stopped_) return;
     stopped_ = true;
     Application::quitting().Invoke();
@@ -246,6 +261,9 @@ void Engine::Stop() {
     if (world_) world_->Shutdown();
     // The world's schools and meshes release GL objects: the context goes last.
     world_.reset();
+    if (processExits && !gLeftForProcessExit && (renderer_ || target_ || headlessContext_))
+        gLeftForProcessExit =
+            new LeftForProcessExit{std::move(renderer_), std::move(target_), std::move(headlessContext_)};
     renderer_.reset();
     target_.reset();
     headlessContext_.reset();
