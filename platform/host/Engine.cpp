@@ -19,6 +19,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/World.h"
+#include "platform/scene/SceneLoaderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/ServiceRecords.h"
 #include "platform/services/Services.h"
@@ -162,6 +163,8 @@ bool Engine::Start() {
     world_ = std::make_unique<World>();
     world_->GetSystem<StoreCommitSystem>();
     world_->GetSystem<AudioUpdateSystem>();
+    // With a fixed step a run is reproducible: scene loads keep pace with frames, not the clock.
+    if (options_.dt) world_->GetSystem<SceneLoaderSystem>().SetLockstep(true);
     if (renderer_) world_->GetSystem<RenderSystem>().Attach(renderer_.get(), target_.get());
     try {
         if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().SetCommands(script.commands());
