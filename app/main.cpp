@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
     engine.SetIdentity("Fishing Island", "sprites/app_icon.png");
     if (!engine.Start()) return engine.startExitCode();
     int code = parsed.options.autoplay ? game::AutoplayRunner::Run(engine, parsed.options) : engine.Run();
-    engine.Stop();
+    engine.StopBeforeExit();
     return code;
 }

@@ -19,6 +19,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/World.h"
+#include "platform/scene/SceneLoaderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Advertisement.h"
 #include "platform/services/OfflineAdNetwork.h"
@@ -172,6 +173,8 @@ bool Engine::StartWorld() {
     world_ = std::make_unique<World>();
     world_->GetSystem<StoreCommitSystem>();
     world_->GetSystem<AudioUpdateSystem>();
+    // With a fixed step a run is reproducible: scene loads keep pace with frames, not the clock.
+    if (options_.dt) world_->GetSystem<SceneLoaderSystem>().SetLockstep(true);
     if (renderer_) world_->GetSystem<RenderSystem>().Attach(renderer_.get(), target_.get());
     try {
         if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().SetCommands(script_);
@@ -297,7 +300,22 @@ void Engine::RequestScreenshot() {
     screenshotTaken_ = true;
 }
 
-void Engine::Stop() {
+namespace {
+// What StopBeforeExit leaves for the operating system, reachable from here so
+// that a leak checker at exit does not count it.
+struct LeftForProcessExit {
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<RenderTarget> target;
+    std::unique_ptr<GLContext> context;
+};
+LeftForProcessExit* gLeftForProcessExit = nullptr;
+}  // namespace
+
+void Engine::Stop() { Stop(false); }
+
+void Engine::StopBeforeExit() { Stop(true); }
+
+void Engine::Stop(bool processExits) {
     if (stopped_) return;
     stopped_ = true;
     Application::quitting().Invoke();
@@ -305,6 +323,9 @@ void Engine::Stop() {
     if (world_) world_->Shutdown();
     // The world's schools and meshes release GL objects: the context goes last.
     world_.reset();
+    if (processExits && !gLeftForProcessExit && (renderer_ || target_ || headlessContext_))
+        gLeftForProcessExit =
+            new LeftForProcessExit{std::move(renderer_), std::move(target_), std::move(headlessContext_)};
     renderer_.reset();
     target_.reset();
     headlessContext_.reset();

@@ -49,6 +49,15 @@ public:
     bool outOfFrames() const { return options_.frames && frame_ >= *options_.frames; }
     // Commits the store, raises the quit notification, releases everything.
     void Stop();
+    // Stop for a process that exits right after: everything Stop does that a
+    // player or the save can notice (the quit notification, the destroy
+    // hooks, the audio device, the store's last commit, the window closed),
+    // but the renderer's GL objects and a headless GL context are left for
+    // the operating system to reclaim with the process. Tearing those down
+    // first waits for the last frame's drawing to finish and the driver's
+    // threads to wind down, which is most of the time a quit takes.
+    // Use it only when nothing runs after it but the process's exit.
+    void StopBeforeExit();
 
     World& world() { return *world_; }
     // True when frames are drawn (a GL context was made).
@@ -67,6 +76,7 @@ private:
     bool StartWorld();
     void RequestScreenshot();
     void OnBackground(bool background);
+    void Stop(bool processExits);
 
     RunnerOptions options_;
     std::string title_ = "Fishing";
