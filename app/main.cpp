@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/Autopilot.h"
+#include "autoplay/AutoplayRunner.h"
 #include "game/GameTypes.h"
 #include "platform/host/Engine.h"
-#include "platform/runtime/World.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,8 +22,7 @@ int main(int argc, char** argv) {
     eng::Engine engine(parsed.options);
     engine.SetIdentity("Fishing Island", "sprites/app_icon.png");
     if (!engine.Start()) return engine.startExitCode();
-    if (parsed.options.autoplay) engine.world().GetSystem<game::Autopilot>();
-    int code = engine.Run();
-    engine.Stop();
+    int code = parsed.options.autoplay ? game::AutoplayRunner::Run(engine, parsed.options) : engine.Run();
+    engine.StopBeforeExit();
     return code;
 }

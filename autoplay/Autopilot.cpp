@@ -69,6 +69,7 @@ void Autopilot::OnFrameBegin(float) {
     if (done_) return;
     const double now = world_.time().time;
     Milestones(now);
+    if (seenOnce_ && playSeconds > 0 && now - start_ >= playSeconds) return Finish(now, "its play time is up");
     auto onFoot = [this](Vec3 p) {
         eng::NavMeshSurface* walk = WalkMesh();
         Vec3 nearest;
@@ -78,6 +79,11 @@ void Autopilot::OnFrameBegin(float) {
     goalWhat_ = goal.what;
     Carry(goal, now);
     if (!done_ && now - lastProgress_ > stallSeconds) Stall(now, goal);
+}
+
+double Autopilot::played() const {
+    if (!seenOnce_) return 0;
+    return done_ ? endedAt_ : world_.time().time - start_;
 }
 
 // ---- milestones ---------------------------------------------------------------
@@ -128,7 +134,7 @@ void Autopilot::Milestones(double now) {
 void Autopilot::Carry(const AutopilotGoal& goal, double now) {
     switch (goal.kind) {
         case Kind::Done:
-            Finish(now);
+            Finish(now, "nothing left to buy");
             return;
         case Kind::Wait:
             Stick({}, now);
@@ -229,6 +235,30 @@ bool Autopilot::WalkReachable(eng::NavMeshSurface& walk, Vec3 from, Vec3 target,
     return reachable_;
 }
 
+// The dock in play nearest to `from`: for boarding, measured to its
+// boarding volume; for mooring, to its shore point (docks that lack the
+// volume the change of body needs are left out). Null when none is in play.
+DockController* Autopilot::NearestDock(Vec3 from, DockSide side) const {
+    DockController* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (DockController* d : world_.FindObjectsOfType<DockController>()) {
+        if (!InPlay(*d)) continue;
+        Vec3 at;
+        if (side == DockSide::Boarding) {
+            if (!d->characterTrigger) continue;
+            at = PositionOf(d->characterTrigger);
+        } else {
+            if (!d->shipTrigger || !d->characterPos) continue;
+            at = d->characterPos->transform().position();
+        }
+        if (const float dist = Flat(from, at); dist < best) {
+            best = dist;
+            nearest = d;
+        }
+    }
+    return nearest;
+}
+
 // On foot, to the boarding volume of the nearest dock in play; the boat is
 // called there if it is elsewhere.
 void Autopilot::Board(double now) {
@@ -237,15 +267,7 @@ void Autopilot::Board(double now) {
     eng::NavMeshSurface* walk = WalkMesh();
     if (!c || !walk) return Stick({}, now);
     const Vec3 from = c->transform().position();
-    DockController* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (DockController* d : world_.FindObjectsOfType<DockController>()) {
-        if (!InPlay(*d) || !d->characterTrigger) continue;
-        if (const float dist = Flat(from, PositionOf(d->characterTrigger)); dist < best) {
-            best = dist;
-            nearest = d;
-        }
-    }
+    DockController* nearest = NearestDock(from, DockSide::Boarding);
     if (dock_.get() != nearest) {
         dock_ = nearest;
         waitingSince_ = -1;
@@ -279,15 +301,7 @@ void Autopilot::GoAshore(Vec3 target, double now) {
     const Vec3 from = ship->transform().position();
     // The dock in play whose shore point is nearest to where the character
     // is going (islands lie apart, so that is the island's own dock).
-    DockController* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (DockController* d : world_.FindObjectsOfType<DockController>()) {
-        if (!InPlay(*d) || !d->shipTrigger || !d->characterPos) continue;
-        if (const float dist = Flat(target, d->characterPos->transform().position()); dist < best) {
-            best = dist;
-            nearest = d;
-        }
-    }
+    DockController* nearest = NearestDock(target, DockSide::Mooring);
     if (dock_.get() != nearest) {
         dock_ = nearest;
         waitingSince_ = -1;
@@ -425,11 +439,13 @@ std::string Autopilot::Where() const {
     return buf;
 }
 
-void Autopilot::Finish(double now) {
+void Autopilot::Finish(double now, const char* why) {
     Stick({}, now);
     eng::Log::Info("autopilot: finished at " + Seconds(now - start_) + " s of game time, " +
-                   std::to_string(milestones_.size()) + " milestones: nothing left to buy");
+                   std::to_string(milestones_.size()) + " milestones: " + why);
     done_ = true;
+    finished_ = true;
+    endedAt_ = now - start_;
     eng::Application::Quit(0);
 }
 
@@ -447,6 +463,7 @@ void Autopilot::Stall(double now, const AutopilotGoal& goal) {
     eng::Log::Error("autopilot: stalled at " + Seconds(now - start_) + " s: no progress for " + Seconds(now - lastProgress_) +
                     " s of game time, " + Where() + ", goal: " + goal.what + route);
     done_ = true;
+    endedAt_ = now - start_;
     eng::Application::Quit(kStallExitCode);
 }
 

@@ -21,9 +21,12 @@
 //     of the walkable ground (the tops of the boxes on the character's
 //     ground layer) for the character.
 //  4. When nothing is left to buy the run ends with exit status 0 and the
-//     milestone table in the log. When no milestone has come for
+//     milestone table in the log; so does a run that has played for
+//     `playSeconds` (when set). When no milestone has come for
 //     `stallSeconds` of game time the run ends with status 3 and an error
-//     naming where the autopilot stood and what it was waiting for.
+//     naming where the autopilot stood and what it was waiting for. Either
+//     way it acts no more; the runner decides what follows (it may start the
+//     game over, with a new autopilot, on a fresh save).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,8 +62,18 @@ public:
     double stallSeconds = 600;
     // Exit status of a stalled run.
     static constexpr int kStallExitCode = 3;
+    // Game time of play (from the main scene coming up) after which the run
+    // ends as though the game were done; 0: no limit.
+    double playSeconds = 0;
 
     const std::vector<Milestone>& milestones() const { return milestones_; }
+    // The run ended well (nothing left to buy, or its play time was up), or
+    // stalled.
+    bool finished() const { return finished_; }
+    bool stalled() const { return done_ && !finished_; }
+    // Game time played, from the main scene coming up, until the run ended
+    // or until now.
+    double played() const;
 
     void OnFrameBegin(float dt) override;
 
@@ -74,13 +87,15 @@ private:
     void GoAshore(eng::Vec3 target, double now);
     void Stick(eng::Vec2 direction, double now);
     void Tap(eng::GameObject& button, eng::GameObject* opener, double now);
-    void Finish(double now);
+    void Finish(double now, const char* why);
     void Stall(double now, const AutopilotGoal& goal);
     eng::NavMeshSurface* WalkMesh();
     // Whether the character can walk from `from` to `target` (cached for a
     // second): false when the target lies on another island.
     bool WalkReachable(eng::NavMeshSurface& walk, eng::Vec3 from, eng::Vec3 target, double now);
     eng::NavMeshSurface* SeaMesh();
+    enum class DockSide { Boarding, Mooring };
+    DockController* NearestDock(eng::Vec3 from, DockSide side) const;
     std::string Where() const;
 
     eng::World& world_;
@@ -113,6 +128,8 @@ private:
     uint32_t reachVersion_ = 0;
     bool reachable_ = true;
     bool done_ = false;
+    bool finished_ = false;
+    double endedAt_ = 0;
 };
 
 }  // namespace game

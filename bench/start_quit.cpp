@@ -2,10 +2,11 @@
 // save, headless (drawing into an offscreen target when the machine has a GL
 // context, as the test machines' software GPU gives).
 //
-// BM_StartToFirstFrame: from spawning the process to the end of its first
-// frame of "Main". BM_QuitAfterLastFrame: from the end of the last frame to
-// the process being gone (the store's last commit, the destroy hooks, the GL
-// objects, the audio device, the process exit).
+// StartToFirstFrame: from spawning the process to the end of its first
+// frame of "Main". QuitAfterLastFrame: from the end of the last frame to
+// the process being gone (the store's last commit, the destroy hooks, the
+// audio device, the process exit; the GL objects are left to the exit, as the
+// executable leaves them).
 //
 // Each iteration is one process: this program runs itself with --child, which
 // does what the `fishing` executable does with `--headless --frames 1` (start,
@@ -99,7 +100,8 @@ void EnsureSave(benchmark::State& state) {
     if (!made) state.SkipWithError("the game did not start (see the child's log by running it by hand)");
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+// One process per iteration; `figure` picks which of its two times is reported.
+void BM_StartQuit(benchmark::State& state, double Run::*figure) {
     EnsureSave(state);
     for (auto _ : state) {
         Run run = RunChild(1);
@@ -107,23 +109,17 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             state.SkipWithError("the game did not start");
             break;
         }
-        state.SetIterationTime(run.startMs / 1e3);
+        state.SetIterationTime(run.*figure / 1e3);
     }
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-
-void BM_QuitAfterLastFrame(benchmark::State& state) {
-    EnsureSave(state);
-    for (auto _ : state) {
-        Run run = RunChild(1);
-        if (!run.ok) {
-            state.SkipWithError("the game did not start");
-            break;
-        }
-        state.SetIterationTime(run.quitMs / 1e3);
-    }
-}
-BENCHMARK(BM_QuitAfterLastFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(BM_StartQuit, StartToFirstFrame, &Run::startMs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK_CAPTURE(BM_StartQuit, QuitAfterLastFrame, &Run::quitMs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 // The child: the executable's own sequence, with the end of the last frame
 // stamped for the parent.
@@ -141,7 +137,7 @@ int Child(const char* store, int frames, int fd) {
     const int64_t lastFrame = NowNs();
     if (write(fd, &lastFrame, sizeof lastFrame) != sizeof lastFrame) code = 1;
     close(fd);
-    engine.Stop();
+    engine.StopBeforeExit();
     return code;
 }
 

@@ -19,7 +19,10 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/World.h"
+#include "platform/scene/SceneLoaderSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Advertisement.h"
+#include "platform/services/OfflineAdNetwork.h"
 #include "platform/services/ServiceRecords.h"
 #include "platform/services/Services.h"
 #include "platform/storage/SettingsStore.h"
@@ -159,12 +162,22 @@ bool Engine::Start() {
     AudioManager::Init(options_.headless);
     opened.wait();
 
+    script_ = script.commands();
+    if (!StartWorld()) return false;
+    started_ = true;
+    return true;
+}
+
+// The world and its first scene, on the store and services already up.
+bool Engine::StartWorld() {
     world_ = std::make_unique<World>();
     world_->GetSystem<StoreCommitSystem>();
     world_->GetSystem<AudioUpdateSystem>();
+    // With a fixed step a run is reproducible: scene loads keep pace with frames, not the clock.
+    if (options_.dt) world_->GetSystem<SceneLoaderSystem>().SetLockstep(true);
     if (renderer_) world_->GetSystem<RenderSystem>().Attach(renderer_.get(), target_.get());
     try {
-        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().SetCommands(script.commands());
+        if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().SetCommands(script_);
         SceneManager::LoadSceneNow(*world_, options_.scene);
     } catch (const std::exception& e) {
         error_ = e.what();
@@ -172,7 +185,56 @@ bool Engine::Start() {
         Log::Error(error_);
         return false;
     }
-    started_ = true;
+    return true;
+}
+
+namespace {
+// The files of a save, as suffixes of its name: SQLite's journal pair, the
+// store's backup and the local services' event file.
+constexpr const char* kSaveCompanions[] = {"", "-wal", "-shm", ".bak", ".events"};
+}  // namespace
+
+bool Engine::StartOver(const std::string& setAsideSuffix) {
+    namespace fs = std::filesystem;
+    if (!started_ || stopped_) return false;
+    auto fail = [this](std::string why) {
+        error_ = std::move(why);
+        Log::Error(error_);
+        started_ = false;
+        return false;
+    };
+    // Everything the game did ends as at quit, except the process itself.
+    Services::analytics().EndSession();
+    world_->Shutdown();
+    world_.reset();
+    AudioManager::Shutdown();
+    if (SettingsCommitStatus closed = SettingsStore::Close(); !closed)
+        return fail("cannot start over: progress not saved: " + closed.message);
+
+    // Moved aside, never removed or overwritten: a store named by mistake
+    // loses nothing. Every target is checked before the first move.
+    const std::string store = options_.store.empty() ? DefaultStorePath() : options_.store;
+    std::error_code ec;
+    for (const char* companion : kSaveCompanions)
+        if (fs::exists(store + setAsideSuffix + companion, ec))
+            return fail("cannot start over: " + store + setAsideSuffix + companion + " is in the way");
+    for (const char* companion : kSaveCompanions) {
+        const std::string from = store + companion;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, store + setAsideSuffix + companion, ec);
+        if (ec) return fail("cannot start over: cannot move " + from + " aside: " + ec.message());
+    }
+
+    (void)SettingsStore::Open(store);
+    Services::RestartLocal();
+    Advertisement::offline().Reset();
+    AudioManager::Init(options_.headless);
+    if (options_.seed) Random::InitState(*options_.seed);
+    Application::ClearQuitRequest();
+    if (!StartWorld()) {
+        started_ = false;
+        return false;
+    }
     return true;
 }
 
@@ -183,7 +245,7 @@ int Engine::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const float minFrame = 1.0f / 60.0f;
-    for (uint64_t frame = 0; !options_.frames || frame < *options_.frames;) {
+    while (!outOfFrames()) {
         if (Application::quitRequested()) break;
         if (window_) {
             if (!window_->PumpEvents()) break;
@@ -213,8 +275,8 @@ int Engine::Run() {
             }
             last = now;
         }
-        ++frame;
-        if (!options_.screenshot.empty() && options_.frames && frame == *options_.frames) RequestScreenshot();
+        ++frame_;
+        if (!options_.screenshot.empty() && options_.frames && frame_ == *options_.frames) RequestScreenshot();
         Frame(dt);
         if (window_) window_->Present();
     }
@@ -238,7 +300,22 @@ void Engine::RequestScreenshot() {
     screenshotTaken_ = true;
 }
 
-void Engine::Stop() {
+namespace {
+// What StopBeforeExit leaves for the operating system, reachable from here so
+// that a leak checker at exit does not count it.
+struct LeftForProcessExit {
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<RenderTarget> target;
+    std::unique_ptr<GLContext> context;
+};
+LeftForProcessExit* gLeftForProcessExit = nullptr;
+}  // namespace
+
+void Engine::Stop() { Stop(false); }
+
+void Engine::StopBeforeExit() { Stop(true); }
+
+void Engine::Stop(bool processExits) {
     if (stopped_) return;
     stopped_ = true;
     Application::quitting().Invoke();
@@ -246,6 +323,9 @@ void Engine::Stop() {
     if (world_) world_->Shutdown();
     // The world's schools and meshes release GL objects: the context goes last.
     world_.reset();
+    if (processExits && !gLeftForProcessExit && (renderer_ || target_ || headlessContext_))
+        gLeftForProcessExit =
+            new LeftForProcessExit{std::move(renderer_), std::move(target_), std::move(headlessContext_)};
     renderer_.reset();
     target_.reset();
     headlessContext_.reset();

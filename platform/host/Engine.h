@@ -2,10 +2,13 @@
 // Brings the engine up for a run of the game and tears it down: the world,
 // the save store, randomness, audio, input, the first scene and the frame
 // loop. The `fishing` executable is a thin shell around it.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host/RunnerOptions.h"
+#include "platform/input/InputScript.h"
 
 namespace eng {
 
@@ -28,10 +31,33 @@ public:
     // message in the log and in error()) when the run cannot start.
     bool Start();
     // Runs frames until --frames is reached or a quit is requested. Returns
-    // the process exit code.
+    // the process exit code. After a StartOver it runs on; --frames counts
+    // the frames of every run together.
     int Run();
+    // Starts the game over in this process as on a fresh install (the
+    // runner's autoplay cycles): the world is torn down, the store closed and
+    // its files (the save, its -wal, -shm, .bak and .events) moved aside to
+    // the same names with `setAsideSuffix` after the save's name, the store
+    // reopened empty, the process-wide services (analytics session, the
+    // offline ad network, audio, randomness from --seed, the quit request)
+    // back to their first state, and the first scene loaded again with the
+    // input script from its start. Returns false, with the reason in the log
+    // and in error(), when a file cannot be moved (nothing is overwritten)
+    // or the scene does not load; the engine then only stops.
+    bool StartOver(const std::string& setAsideSuffix);
+    // Whether --frames has been reached.
+    bool outOfFrames() const { return options_.frames && frame_ >= *options_.frames; }
     // Commits the store, raises the quit notification, releases everything.
     void Stop();
+    // Stop for a process that exits right after: everything Stop does that a
+    // player or the save can notice (the quit notification, the destroy
+    // hooks, the audio device, the store's last commit, the window closed),
+    // but the renderer's GL objects and a headless GL context are left for
+    // the operating system to reclaim with the process. Tearing those down
+    // first waits for the last frame's drawing to finish and the driver's
+    // threads to wind down, which is most of the time a quit takes.
+    // Use it only when nothing runs after it but the process's exit.
+    void StopBeforeExit();
 
     World& world() { return *world_; }
     // True when frames are drawn (a GL context was made).
@@ -47,8 +73,10 @@ public:
 
 private:
     void StartGraphics();
+    bool StartWorld();
     void RequestScreenshot();
     void OnBackground(bool background);
+    void Stop(bool processExits);
 
     RunnerOptions options_;
     std::string title_ = "Fishing";
@@ -58,6 +86,9 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<RenderTarget> target_;
     std::unique_ptr<World> world_;
+    // The input script's commands, read at start, for every start.
+    std::vector<InputScript::Command> script_;
+    uint64_t frame_ = 0;
     std::string error_;
     int startExitCode_ = 1;
     bool started_ = false;

@@ -19,6 +19,9 @@ const char* RunnerUsage() {
            "                         Main starts the game itself)\n"
            "  --input-script FILE    drive the joystick and buttons from a script\n"
            "  --autoplay             the game plays itself to the end; exits non-zero when it stalls\n"
+           "  --autoplay-cycles N    autoplay N games in this one process, each on a fresh save:\n"
+           "                         the last one's save is set aside as FILE.cycle-<n> (needs --store)\n"
+           "  --autoplay-seconds S   autoplay: each game ends (as done) after S seconds of play\n"
            "  --screenshot FILE      write a PNG of the last frame\n"
            "  --content DIR          where scenes, shaders and sounds are\n"
            "  --log FILE             also write the log to FILE\n"
@@ -69,6 +72,26 @@ RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--autoplay-cycles") {
+            const std::string* v = value("a number of games");
+            if (!v) return r;
+            uint32_t n = 0;
+            if (!ParseNumber(*v, n) || n == 0) {
+                r.error = "--autoplay-cycles needs a whole number from 1 to 4294967295, got '" + *v + "'";
+                return r;
+            }
+            o.autoplayCycles = n;
+            o.autoplay = true;
+        } else if (a == "--autoplay-seconds") {
+            const std::string* v = value("seconds of play");
+            if (!v) return r;
+            double seconds = 0;
+            if (!ParseNumber(*v, seconds) || !std::isfinite(seconds) || seconds <= 0) {
+                r.error = "--autoplay-seconds needs seconds greater than 0, got '" + *v + "'";
+                return r;
+            }
+            o.autoplaySeconds = seconds;
+            o.autoplay = true;
         } else if (a == "--frames") {
             const std::string* v = value("a number of frames");
             if (!v) return r;
@@ -115,6 +138,12 @@ RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    // Each cycle moves the save aside: only a save named for the run, never
+    // the player's own by default.
+    if (o.autoplayCycles > 0 && o.store.empty()) {
+        r.error = "--autoplay-cycles needs --store FILE (a save of the run's own: each cycle sets it aside)";
+        return r;
     }
     if (o.scene.find_first_of("/\\") != std::string::npos || o.scene.find("..") != std::string::npos) {
         r.error = "--scene takes a scene name, not a path: '" + o.scene + "'";

@@ -3,6 +3,7 @@
 //
 //   fishing [--headless] [--no-draw] [--frames N] [--dt SECONDS] [--seed N]
 //           [--store FILE] [--scene NAME] [--input-script FILE] [--autoplay]
+//           [--autoplay-cycles N] [--autoplay-seconds SECONDS]
 //           [--screenshot FILE] [--content DIR] [--log FILE] [--help]
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,13 @@ struct RunnerOptions {
     std::string inputScript;
     // The game plays itself (the executable installs the autopilot).
     bool autoplay = false;
+    // Games the autopilot plays in this one process (implies autoplay; needs
+    // an explicit store): each time one ends well, the runner sets its save
+    // aside and starts over on a fresh one. 0: one game, as plain autoplay.
+    uint32_t autoplayCycles = 0;
+    // Each autoplayed game ends well after this much play, in game time from
+    // the main scene coming up (implies autoplay). Absent: no limit.
+    std::optional<double> autoplaySeconds;
     std::string screenshot;
     std::string content;             // default: the installed content folder
     std::string log;

@@ -23,6 +23,13 @@ public:
     std::shared_ptr<AsyncOperation> RequestAsync(const std::string& name);
     void OnFrameBegin(float dt) override;
 
+    // In lockstep, each frame waits until an async load's reader has done
+    // that frame's share (one slice of the file, or the parse after the
+    // last), so a load completes on the same frame however busy the machine
+    // is. For runs with a fixed step, where game time does not follow the
+    // clock; otherwise the reader keeps its own pace and frames never wait.
+    void SetLockstep(bool on) { lockstep_ = on; }
+
     // Reads, builds and switches at once; throws SceneLoadError.
     void SwitchNow(const std::string& name, const Json& doc, const std::string& file);
 
@@ -33,6 +40,11 @@ private:
         std::condition_variable wake;
         uint64_t frames = 0;
         bool cancelled = false;
+        // Lockstep: the reader's side. `waitingFor` is the frame count it
+        // waits for next; `finished` is set once nothing is left to do.
+        std::condition_variable progressed;
+        uint64_t waitingFor = 0;
+        bool finished = false;
     };
     struct Pending {
         std::string name;
@@ -47,6 +59,7 @@ private:
     World& world_;
     std::vector<std::string> requests_;
     std::vector<std::unique_ptr<Pending>> pending_;
+    bool lockstep_ = false;
 };
 
 }  // namespace eng

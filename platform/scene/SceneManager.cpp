@@ -106,6 +106,8 @@ std::shared_ptr<AsyncOperation> SceneLoaderSystem::RequestAsync(const std::strin
             for (size_t at = 0; at < size; at += kReadPerFrame, ++slice) {
                 if (slice > 0) {
                     std::unique_lock lock(pace->mutex);
+                    pace->waitingFor = slice;
+                    pace->progressed.notify_all();
                     pace->wake.wait(lock, [&] { return pace->cancelled || pace->frames >= slice; });
                     if (pace->cancelled) throw SceneLoadError(file + ": loading cancelled");
                 }
@@ -120,6 +122,9 @@ std::shared_ptr<AsyncOperation> SceneLoaderSystem::RequestAsync(const std::strin
         }
         op->ReportProgress(0.9f);
         ready->store(true);
+        std::lock_guard lock(pace->mutex);
+        pace->finished = true;
+        pace->progressed.notify_all();
     });
     std::shared_ptr<AsyncOperation> op = p->op;
     pending_.push_back(std::move(p));
@@ -163,6 +168,11 @@ void SceneLoaderSystem::OnFrameBegin(float) {
             ++p->pace->frames;
         }
         p->pace->wake.notify_all();
+        if (lockstep_) {
+            Pace& pace = *p->pace;
+            std::unique_lock lock(pace.mutex);
+            pace.progressed.wait(lock, [&] { return pace.finished || pace.waitingFor > pace.frames; });
+        }
     }
     for (size_t i = 0; i < pending_.size();) {
         Pending& p = *pending_[i];

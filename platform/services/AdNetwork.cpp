@@ -39,6 +39,11 @@ void AdNetwork::PostFinished(const std::string& placementId, AdShowResult result
     Post({Event::Kind::Finished, placementId, result});
 }
 
+void AdNetwork::DropCallbacks() {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+}
+
 void AdNetwork::DeliverCallbacks() {
     // Only what was queued before this call: a callback that shows another
     // ad gets that ad's callbacks next frame.

@@ -43,6 +43,8 @@ protected:
     void PostError(const std::string& message);
     void PostStarted(const std::string& placementId);
     void PostFinished(const std::string& placementId, AdShowResult result);
+    // Forgets every callback not yet delivered (a network started over).
+    void DropCallbacks();
 
 private:
     struct Event {

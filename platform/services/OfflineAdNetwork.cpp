@@ -20,6 +20,14 @@ void OfflineAdNetwork::Initialize(const std::string& gameId, bool testMode) {
     }
 }
 
+void OfflineAdNetwork::Reset() {
+    initialized_ = false;
+    showing_.clear();
+    shownFor_ = 0;
+    for (auto& [name, p] : placements_) p = Placement{};
+    DropCallbacks();
+}
+
 bool OfflineAdNetwork::IsReady(const std::string& placementId) {
     auto it = placements_.find(placementId);
     return initialized_ && it != placements_.end() && it->second.ready && !showing();

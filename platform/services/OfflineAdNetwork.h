@@ -54,6 +54,10 @@ public:
     // The player closes the ad: skipped, when allowed now; returns whether
     // it closed.
     bool Close();
+    // Back to before Initialize (the game started over in the same process):
+    // no ad on screen, nothing ready, nothing reported of what was; the
+    // settings and the listeners stay.
+    void Reset();
 
 private:
     struct Placement {

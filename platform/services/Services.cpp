@@ -29,6 +29,11 @@ AnalyticsService* Services::SetAnalytics(AnalyticsService* service) {
     return previous;
 }
 
+void Services::RestartLocal() {
+    *S().localAnalytics = LocalAnalytics();
+    *S().localSocial = LocalSocial();
+}
+
 SocialService* Services::SetSocial(SocialService* service) {
     SocialService* previous = S().social;
     S().social = service;

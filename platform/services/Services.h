@@ -15,6 +15,11 @@ public:
     // when that was the local one). Not owned.
     static AnalyticsService* SetAnalytics(AnalyticsService* service);
     static SocialService* SetSocial(SocialService* service);
+    // The local services back to before their start, as in a new process
+    // (the game started over in this one): the next Initialize begins a new
+    // session and records the social start again. End the session first.
+    // Installed services are left as they are.
+    static void RestartLocal();
 };
 
 }  // namespace eng

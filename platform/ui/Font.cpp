@@ -25,9 +25,25 @@
 namespace eng {
 
 namespace {
-constexpr int kMaxAtlasPixelSize = 256;
+// Up to this size every whole pixel size has an atlas of its own (the HUD's
+// texts stay as sharp as they were baked). Above it, labels in the world
+// change size with every step of the camera, and an atlas per size would
+// keep hundreds of megabytes of bitmaps (an atlas at 256 px is 8 MB): larger
+// sizes share the atlases of a ladder an eighth of an octave apart, drawn
+// scaled by at most 5 %, and none is baked above kMaxAtlasPixelSize.
+constexpr int kExactAtlasPixelSizes = 48;
+constexpr int kMaxAtlasPixelSize = 128;
 constexpr int kMaxAtlasSide = 4096;
 constexpr int kGlyphCount = GlyphAtlas::lastCodepoint - GlyphAtlas::firstCodepoint + 1;
+
+int AtlasSizeFor(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (pixelSize <= kExactAtlasPixelSizes) return pixelSize;
+    if (pixelSize >= kMaxAtlasPixelSize) return kMaxAtlasPixelSize;
+    const double steps = std::round(8.0 * std::log2(static_cast<double>(pixelSize) / kExactAtlasPixelSizes));
+    const long rung = std::lround(kExactAtlasPixelSizes * std::exp2(steps / 8.0));
+    return static_cast<int>(std::min<long>(rung, kMaxAtlasPixelSize));
+}
 }  // namespace
 
 struct Font::Impl {
@@ -119,7 +135,7 @@ float Font::LineHeight(float size) const {
 float Font::Ascent(float size) const { return static_cast<float>(impl_->ascent) * impl_->Scale(size); }
 
 const GlyphAtlas& Font::Atlas(int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, kMaxAtlasPixelSize);
+    pixelSize = AtlasSizeFor(pixelSize);
     if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return *it->second;
 
     auto atlas = std::make_unique<GlyphAtlas>();

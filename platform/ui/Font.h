@@ -2,9 +2,12 @@
 // A TrueType font from content/fonts, rasterised with stb_truetype.
 //
 // Sizes are em sizes. Measuring needs no bitmap (it reads the font's own
-// metrics, so it is exact at any size); drawing takes the glyph atlas of the
-// integer pixel size being drawn, baked the first time that size is asked
-// for and kept for the life of the process. Text is UTF-8.
+// metrics, so it is exact at any size); drawing takes a glyph atlas baked the
+// first time its size is asked for and kept for the life of the process:
+// the atlas of the integer pixel size being drawn up to 48 px, above that
+// the nearest of a few shared sizes (at most 128 px), drawn scaled, so that
+// text whose size follows a moving camera keeps a bounded set of atlases.
+// Text is UTF-8.
 // Main thread only.
 #include <map>
 #include <memory>
@@ -39,7 +42,8 @@ public:
     float LineHeight(float size) const;
     float Ascent(float size) const;
 
-    // The glyphs at this pixel size (clamped to 1..512).
+    // The glyphs for drawing at this pixel size: its `pixelSize` is the size
+    // they were baked at, which callers scale by (the asked size up to 48 px).
     const GlyphAtlas& Atlas(int pixelSize);
 
     // Next code point of UTF-8 text, advancing `i`; malformed bytes read as '?'.

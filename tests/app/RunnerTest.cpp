@@ -42,6 +42,9 @@ TEST(RunnerTest, BadCommandLinesExitNonZeroSayingWhatWasWrong) {
         {"--dt", "--dt needs a frame delta"},
         {"--seed 1.5", "--seed needs a whole number"},
         {"--scene ../etc", "--scene takes a scene name"},
+        {"--autoplay-cycles 0 --store x.db", "--autoplay-cycles needs a whole number from 1"},
+        {"--autoplay-cycles 2", "--autoplay-cycles needs --store FILE"},
+        {"--autoplay-seconds -5", "--autoplay-seconds needs seconds greater than 0"},
     };
     for (const Case& c : cases) {
         ProcessRun r = Fishing(c.args);
@@ -86,7 +89,7 @@ TEST(RunnerTest, HelpListsTheOptions) {
     ProcessRun r = Fishing("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* flag : {"--headless", "--no-draw", "--frames", "--dt", "--seed", "--store", "--scene",
-                             "--input-script", "--autoplay", "--screenshot"})
+                             "--input-script", "--autoplay", "--autoplay-cycles", "--autoplay-seconds", "--screenshot"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

@@ -7,6 +7,7 @@
 #include "Recorder.h"
 #include "TestWorld.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneLoaderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/SceneFile.h"
 
@@ -358,6 +359,28 @@ TEST_F(SceneManagerTest, AsyncLoadReportsProgressAndSwitchesWhenAllowed) {
     }
     EXPECT_NE(missing->error().find("Nowhere.json: cannot open"), std::string::npos) << missing->error();
     EXPECT_NE(t.world().Find("two"), nullptr);
+}
+
+// With a fixed step, a load takes the same number of frames however slow
+// its reader thread is: three slices of a file, so done on the second frame.
+TEST_F(SceneManagerTest, InLockstepAnAsyncLoadEndsOnTheFrameItsLastSliceIsRead) {
+    Write("Large", R"({"objects": [{"id": "large", "components": [{"type": "Recorder", "fields": {"label": "large"}}]}]})" +
+                       std::string(20 * 1024, ' '));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        ScopedLogCapture log;
+        TestWorld t;
+        t.world().GetSystem<SceneLoaderSystem>().SetLockstep(true);
+        SceneManager::LoadSceneNow(t.world(), "One");
+        auto op = SceneManager::LoadSceneAsync(run == 1 ? "Nowhere" : "Large");
+        int frames = 0;
+        while (!op->isDone() && frames < 10) {
+            t.Step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, run == 1 ? 1 : 2);
+        EXPECT_NE(t.world().Find(run == 1 ? "one" : "large"), nullptr);
+    }
 }
 
 }  // namespace

@@ -106,4 +106,26 @@ TEST(OfflineAds, ShowingWhatIsNotReadyReportsFailedOnce) {
     EXPECT_EQ(o.Panel(), nullptr);
 }
 
+// The game started over in the same process: an ad still on screen goes
+// without a report, nothing is ready, and the next start counts its delay
+// again as the first did.
+TEST(OfflineAds, AResetNetworkStartsOverAsBeforeItsFirstStart) {
+    Offline o;
+    o.StepSeconds(0.5f);
+    o.network.Show("Interstitial");
+    o.network.Show("Rewarded");  // fails: the interstitial is on screen
+    o.network.Reset();
+    EXPECT_FALSE(o.network.showing());
+    EXPECT_FALSE(o.network.initialized());
+    o.StepSeconds(1.0f);
+    EXPECT_EQ(o.Take(), (Events{"ready Interstitial", "ready Rewarded"})) << "only what came before the reset";
+    EXPECT_FALSE(o.network.IsReady("Interstitial"));
+    EXPECT_EQ(o.Panel(), nullptr);
+    o.network.Initialize("game-1", true);
+    o.StepSeconds(0.4f);
+    EXPECT_FALSE(o.network.IsReady("Interstitial"));
+    o.StepSeconds(0.1f);
+    EXPECT_EQ(o.Take(), (Events{"ready Interstitial", "ready Rewarded"}));
+}
+
 }  // namespace

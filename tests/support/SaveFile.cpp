@@ -26,6 +26,10 @@ SaveFile::SaveFile(const std::string& name)
     Remove();
 }
 
+SaveFile::SaveFile(ExactPath, const std::string& path) : path_(path) {}
+
+SaveFile SaveFile::At(const std::string& path) { return SaveFile(ExactPath{}, path); }
+
 SaveFile::~SaveFile() { Remove(); }
 
 void SaveFile::Exec(const std::string& sql) const {

@@ -14,6 +14,9 @@ namespace testsupport {
 class SaveFile {
 public:
     explicit SaveFile(const std::string& name);
+    // The save at exactly this path (one the game made itself, such as a
+    // save it set aside), removed the same way.
+    static SaveFile At(const std::string& path);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -36,6 +39,8 @@ public:
     std::vector<std::string> NonFiniteFloats() const;
 
 private:
+    struct ExactPath {};
+    SaveFile(ExactPath, const std::string& path);
     std::optional<double> OfKind(const std::string& key, const char* kind) const;
     // Rows of (key, value) for a query with up to two text parameters.
     std::vector<std::pair<std::string, double>> Rows(const char* sql, const std::string& first,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "UiTestScene.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
@@ -87,4 +90,44 @@ TEST(WorldText, StandsWhereTheProjectionPutsItsPoint) {
 
     pad->transform().SetPosition({50, 60, -1});  // behind the camera
     EXPECT_TRUE(s.ui.BuildDrawList().empty());
+}
+
+// A label in the world changes pixel size with every step of the camera: a
+// sweep over every size keeps a bounded set of atlases (exact up to 48 px,
+// shared and scaled by at most 5 % above, none above 128 px), and text
+// drawn from a shared atlas is scaled to its asked size.
+TEST(Font, ASweepOverEverySizeKeepsABoundedSetOfAtlases) {
+    Font* font = Font::Get();
+    ASSERT_NE(font, nullptr);
+    std::set<const GlyphAtlas*> atlases;
+    size_t bytes = 0;
+    for (int size = 1; size <= 400; ++size) {
+        SCOPED_TRACE(size);
+        const GlyphAtlas& atlas = font->Atlas(size);
+        if (atlases.insert(&atlas).second) bytes += static_cast<size_t>(atlas.bitmap->width()) * atlas.bitmap->height();
+        if (size <= 48) {
+            EXPECT_EQ(atlas.pixelSize, size);
+        } else if (size <= 128) {
+            EXPECT_NEAR(static_cast<float>(atlas.pixelSize) / static_cast<float>(size), 1.0f, 0.05f);
+        } else {
+            EXPECT_EQ(atlas.pixelSize, 128);
+        }
+    }
+    EXPECT_LE(atlases.size(), 64u);
+    EXPECT_LT(bytes, 64u << 20) << "all atlases of the sweep, in bytes";
+
+    UiTestScene s;
+    Text* label = s.Rect("label", nullptr, {0.5f, 0.5f}, {}, {1000, 400})->gameObject().AddComponent<Text>();
+    label->text = "Tuna";
+    auto span = [&](float fontSize) {
+        label->fontSize = fontSize;
+        float left = 1e9f, right = -1e9f;
+        for (const UiQuad& q : s.ui.BuildDrawList().quads()) {
+            left = std::min(left, q.position[0].x);
+            right = std::max(right, q.position[1].x);
+        }
+        return right - left;
+    };
+    ASSERT_EQ(&font->Atlas(100), &font->Atlas(96));
+    EXPECT_NEAR(span(100) / span(96), 100.0f / 96.0f, 0.005f);
 }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -121,6 +122,46 @@ TEST(WholeGameTest, TheAutopilotFinishesTheGameFromAFreshSaveWithEveryKeyFinal) 
     for (const char* v : {"ShipPos", "ShipRot", "ChracterPos", "ChracterRot"})
         EXPECT_TRUE(save.Vector(v).has_value()) << v;
     EXPECT_EQ(save.NonFiniteFloats(), std::vector<std::string>{});
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// Two games in one process, each cut short after 40 s of play (the tutorial
+// and the gate): the runner sets the first game's save aside whole and
+// starts the second as on a fresh install, so it plays the tutorial again
+// from its first step, and the save and event file it leaves hold that game
+// alone (one session, the social service started again).
+TEST(WholeGameTest, AutoplayCyclesStartEachGameOverOnAFreshSaveInTheSameProcess) {
+    if (ReadContent(MainScene(FISHING_CONTENT_DIR)).gates.empty()) GTEST_SKIP() << "the main scene has no gate yet";
+    SaveFile save("whole-game-cycles");
+    SaveFile first = SaveFile::At(save.path() + ".cycle-1");
+    const std::string events = save.path() + ".events", firstEvents = first.path() + ".events";
+    for (const std::string& f : {events, firstEvents}) fs::remove(f);
+    ProcessRun r = testsupport::RunFishing("--no-draw --dt 0.02 --seed 1 --autoplay-cycles 2 --autoplay-seconds 40 "
+                                           "--frames 20000 --store " + save.path());
+    ASSERT_EQ(r.code, 0) << Tail(r.output);
+    EXPECT_EQ(Occurrences(r.output, "tutorial step 0 done"), 2u) << Tail(r.output);
+    EXPECT_EQ(Occurrences(r.output, "' created"), 2u) << "each game opens a store of its own: " << Tail(r.output);
+    for (const char* line : {"autoplay: cycle 1 of 2 ended at 40.0 s of play", "autoplay: cycle 2 of 2 ended at 40.0 s of play"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << Tail(r.output);
+
+    const Content content = ReadContent(MainScene(FISHING_CONTENT_DIR));
+    for (const SaveFile* game : {&first, &save}) {
+        EXPECT_EQ(game->Int("TutorialStep0"), 1) << game->path();
+        EXPECT_EQ(game->Int(content.gates[0] + "Unlocked"), 1) << game->path();
+        EXPECT_GE(game->Int("TotalCoins").value_or(-1), 0) << game->path();
+    }
+    std::ifstream in(events);
+    const std::string records((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Occurrences(records, "\"session_start\""), 1u) << records;
+    EXPECT_EQ(Occurrences(records, "\"session\":1"), 2u) << records;  // its start and its end
+    EXPECT_EQ(Occurrences(records, "\"service\":\"social\""), 1u) << records;
+    EXPECT_TRUE(fs::exists(firstEvents));
+    for (const std::string& f : {events, firstEvents}) fs::remove(f);
 }
 
 // A content folder of the test's own: the game's, with the main scene as

@@ -1,0 +1,63 @@
+#include "platform/host/ProcessMemory.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FISHING_ASAN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FISHING_ASAN_ALLOCATOR 1
+#endif
+#if FISHING_ASAN_ALLOCATOR
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace eng {
+
+namespace {
+// A "Name:   1234 kB" line of /proc/self/status, in bytes.
+uint64_t StatusField(const std::string& name) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, name.size(), name) == 0 && line.size() > name.size() && line[name.size()] == ':')
+            return std::strtoull(line.c_str() + name.size() + 1, nullptr, 10) * 1024;
+    return 0;
+}
+}  // namespace
+
+uint64_t ProcessMemory::Resident() { return StatusField("VmRSS"); }
+uint64_t ProcessMemory::PeakResident() { return StatusField("VmHWM"); }
+
+bool ProcessMemory::ResetPeak() {
+    // "5" resets the high-water mark to the current resident set.
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+uint64_t ProcessMemory::HeapInUse() {
+#if FISHING_ASAN_ALLOCATOR
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+void ProcessMemory::ReleaseFreed() {
+#if FISHING_ASAN_ALLOCATOR
+    __sanitizer_purge_allocator();
+#else
+    (void)malloc_trim(0);
+#endif
+}
+
+}  // namespace eng
