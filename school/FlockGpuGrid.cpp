@@ -35,11 +35,12 @@ int Kernel(const eng::ComputeShader& shader, const char* name) {
 float Reach(float radius) { return radius * 1.001f; }
 
 // The "gridInfo" block: where the cells lie, how long since the build, and
-// the build's largest speed (the kernel's; zeroed for each build).
+// what the build kernel found (the largest speed, the fish it sorted; zeroed
+// for each build).
 struct Info {
     float place[4];
     float drift[4];
-    uint32_t topSpeedBits[4];
+    uint32_t found[4];
 };
 static_assert(sizeof(Info) == 48);
 

@@ -1,40 +1,51 @@
 #version 430
 // KERNEL_CSMain KERNEL_GridBuild
 //
-// One pass of a fish school in two dispatches: GridBuild (one group: counts
-// per cell, a prefix sum, a scatter of the fish by cell) sorts the pass-start
-// records into a uniform grid, then CSMain (one thread per fish, groups of
-// 256) steps every fish. The rules are those of the CPU
-// step (obstacles, first four neighbours by index, cohesion toward the
-// neighbours and the anchor, plane restriction, predator flight, turn and
-// move) except that there is no obstacle look-ahead (the kernel is not given
-// the number of steps), the ramped radius also weights separation, and every
-// fish reads the others as they were at the start of the pass.
+// One pass of a fish school: CSMain (one thread per fish, groups of 256)
+// steps every fish, reading its neighbours from a uniform grid that
+// GridBuild (one group: counts per cell, a prefix sum, a scatter of the fish
+// by cell) sorts the fish into, on the passes where the driver finds the
+// grid due; the grid serves the passes in between. The rules are those of
+// the CPU step (obstacles, first four neighbours by index, cohesion toward
+// the neighbours and the anchor, plane restriction, predator flight, turn
+// and move) except that there is no obstacle look-ahead (the kernel is not
+// given the number of steps), the ramped radius also weights separation, and
+// every fish reads the others as they were at the start of the pass.
 //
 // Neighbours. The first four other fish by index inside the radius are the
 // four lowest indexes among the fish in range, so a fish reads the cells its
 // radius reaches, keeps the four lowest indexes it meets and sums them in
 // index order: what it finds does not depend on the order a cell lists its
-// fish in, and its cost follows its neighbourhood, not the school. Cells are
-// a little wider than the radius (at least kMinCell) and counted from the
-// anchor; the table is a block of cells repeated across space, whose size is
-// the length of gridStarts less one (a power of two), and fish of cells that
-// share a slot are told apart by the distance test. Two cases read no cells:
+// fish in, and its cost follows its neighbourhood, not the school. The cells
+// hold the fish where they were at the build, so a search reaches past the
+// radius by how far any fish can have swum since (the largest speed the
+// build met times the time since, given by the driver); the driver makes the
+// cells wider than the radius by some passes' swim. The table is a block of
+// cells repeated across space, whose size is the length of gridStarts less
+// one (a power of two), and fish of cells that share a slot are told apart
+// by the distance test, on their pass-start positions. Two cases read no
+// cells:
 // - where the cells around a fish are crowded, every fish in index order
 //   until four are in range meets them sooner (a dense school, or a radius
 //   much wider than the school);
 // - a fish whose search box is not a small block of cells (a position or
-//   radius that is not finite, or a place so far out that float steps exceed
-//   the cells) runs in index order too.
+//   radius that is not finite, a place so far out that float steps exceed
+//   the cells, fish that swam further than the cells allow, no grid) runs
+//   in index order too.
 // Both give the same four. Built with FLOCK_ALL_PAIRS defined, every fish
-// tests every other (the tests compare the two).
+// tests every other, on the records themselves (the tests compare the two).
 //
 // The grid (the driver's own buffers, bound to the kernels that use them):
-//   gridCounts  uint per slot; filled and zeroed again by GridBuild
-//   gridStarts  uint per slot + 1; where each slot's fish begin
-//   gridCells   (slot, place in slot) per fish, from the count
-//   gridEntries the pass-start position and index of each fish, by slot
-//   gridFish    the pass-start position and heading of each fish, by index
+//   gridCounts        uint per slot; filled and zeroed again by GridBuild
+//   gridStarts        uint per slot + 1; where each slot's fish begin
+//   gridCells         (slot, place in slot) per fish, from the count
+//   gridEntries       the index of each fish, by slot
+//   gridFish          the pass-start records (a copy the driver makes)
+//   gridPositions     the pass-start positions: from GridBuild, or from the
+//                     last pass's CSMain, which leaves them in
+//   gridNextPositions for the next pass (the driver swaps the two)
+//   gridInfo          where the cells lie and how long since the build (the
+//                     driver's), the build's largest speed and fish count
 //
 // Buffers hold the school's records byte for byte: fish 40 bytes, obstacles
 // 28, predators 16 (std430 packs these all-scalar structs without padding).
@@ -98,6 +109,7 @@ layout(std430) GRID buffer gridInfo {
     vec4 gridDrift;     // x the time fish have moved since the build, y the
                         // passes since it, z the build's movementMode
     uint gridMaxSpeed;  // the bits of the largest |speed| the build met
+    uint gridBuiltFor;  // the number of fish the build sorted
 };
 
 uniform int movementMode;          // 0 free, 1 plane z = 0, 2 plane y = 0
@@ -190,6 +202,7 @@ void main() {
             total += v;
         }
         starts[table] = total;
+        gridBuiltFor = n;
     }
     barrier();
     uint at = partial[t];
@@ -416,11 +429,18 @@ void StepFish(uint j, uint n) {
     f.vz = vel.z;
     fishes[j] = f;
 }
+// Threads take the fish in the grid's order where the grid holds all of
+// them, so that the lanes of a group step fish of one neighbourhood, whose
+// searches cost about the same: lanes wait for their slowest.
 void main() {
-    uint j = gl_GlobalInvocationID.x;
-    if (j >= uint(max(fishesCount, 0))) return;
+    uint t = gl_GlobalInvocationID.x;
+    if (t >= uint(max(fishesCount, 0))) return;
     uint n = FishCount();
-    if (j >= n) return;  // no grid for this fish: left as it is
+    if (t >= n) return;  // no grid for this fish: left as it is
+    uint j = t;
+#ifndef FLOCK_ALL_PAIRS
+    if (gridBuiltFor == n && gridPlace.w > 0.0) j = entries[t];
+#endif
     StepFish(j, n);
 }
 #endif
