@@ -1,7 +1,7 @@
 // Catching fish in the main scene, as a player would: the `fishing`
-// executable runs headless on a save seeded with SQLite, sails the boat
-// through the sardine school with content/scripts/catch.txt, and the save it
-// leaves behind tells what was caught.
+// executable runs headless without drawing on a save seeded with SQLite,
+// sails the boat through the sardine school with content/scripts/catch.txt,
+// and the save it leaves behind tells what was caught.
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
@@ -24,7 +24,7 @@ namespace {
 using testsupport::ProcessRun;
 using testsupport::SaveFile;
 
-ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --dt 0.02 --seed 1 --scene Main " + args); }
+ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --no-draw --dt 0.02 --seed 1 --scene Main " + args); }
 
 std::string Describe(const std::vector<std::pair<std::string, double>>& rows) {
     std::string s;

@@ -1,6 +1,6 @@
 // The game's loop played through by input script on the main scene: the
-// `fishing` executable runs headless, and the saves it leaves behind are read
-// with SQLite by the keys' literal spellings.
+// `fishing` executable runs headless without drawing, and the saves it
+// leaves behind are read with SQLite by the keys' literal spellings.
 //
 // content/scripts/loop.txt starts from a fresh save holding only 200 coins:
 // the first island costs 150 and one tutorial trip's sardines bring about
@@ -31,7 +31,7 @@ const std::string kSwordfishIsland = "3b6a9f0225aa4246aec95972486679f3";
 const std::string kLighthouseGate = "417305";
 
 ProcessRun Play(const std::string& script, int frames, const SaveFile& save) {
-    return testsupport::RunFishing("--headless --scene Main --dt 0.02 --seed 1 --frames " + std::to_string(frames) +
+    return testsupport::RunFishing("--headless --no-draw --scene Main --dt 0.02 --seed 1 --frames " + std::to_string(frames) +
                                    " --input-script " FISHING_CONTENT_DIR "/scripts/" + script + " --store " +
                                    save.path());
 }

@@ -1,7 +1,7 @@
 // The older fish of the main scene, caught over time by a boat that stops
-// over their fishing ground: the `fishing` executable runs headless on a
-// seeded save with content/scripts/older.txt, and the save it leaves tells
-// what was caught. The older tuna need 3 units of catch work at the first
+// over their fishing ground: the `fishing` executable runs headless without
+// drawing on a seeded save with content/scripts/older.txt, and the save it
+// leaves tells what was caught. The older tuna need 3 units of catch work at the first
 // boat's fishing speed of 1, so about 3 s each; the first boat catches one
 // at a time, and one bought fishing-count level makes that two.
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ using testsupport::ProcessRun;
 using testsupport::SaveFile;
 
 ProcessRun Trip(const SaveFile& save) {
-    return testsupport::RunFishing("--headless --dt 0.02 --seed 1 --scene Main --frames 1000 --input-script " FISHING_CONTENT_DIR
+    return testsupport::RunFishing("--headless --no-draw --dt 0.02 --seed 1 --scene Main --frames 1000 --input-script " FISHING_CONTENT_DIR
                                    "/scripts/older.txt --store " +
                                    save.path());
 }

@@ -1,6 +1,7 @@
-// Whole games of the main scene: the `fishing` executable runs headless with
-// a fixed frame delta and an input script, and the save it leaves behind is
-// read with SQLite, the way anyone would inspect a player's save.
+// Whole games of the main scene: the `fishing` executable runs headless
+// without drawing, with a fixed frame delta and an input script, and the save
+// it leaves behind is read with SQLite, the way anyone would inspect a
+// player's save.
 //
 // Places below are those of content/scenes/Main.json: the home island (a
 // 12-sided island of radius 16, walkable top at y = 1) at the origin, the
@@ -24,7 +25,7 @@ namespace {
 using testsupport::ProcessRun;
 using testsupport::SaveFile;
 
-ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --dt 0.02 --seed 1 --scene Main " + args); }
+ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --no-draw --dt 0.02 --seed 1 --scene Main " + args); }
 
 std::string Script(const std::string& name, const std::string& text) {
     auto path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".txt");

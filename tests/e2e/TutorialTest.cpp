@@ -1,6 +1,7 @@
 // The tutorial of the main scene played as a new player would, by
-// content/scripts/tutorial.txt: the `fishing` executable runs headless from
-// an empty save, and the save it leaves behind is read with SQLite.
+// content/scripts/tutorial.txt: the `fishing` executable runs headless
+// without drawing from an empty save, and the save it leaves behind is read
+// with SQLite.
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
@@ -14,7 +15,7 @@ namespace {
 using testsupport::ProcessRun;
 using testsupport::SaveFile;
 
-ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --dt 0.02 --seed 1 --scene Main " + args); }
+ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--headless --no-draw --dt 0.02 --seed 1 --scene Main " + args); }
 
 // Pier, boat, sardines, back to the mooring, ashore: each step is stored as
 // done, in order, and the trip ends on foot. Stopped right after boarding,
