@@ -430,17 +430,24 @@ void StepFish(uint j, uint n) {
     fishes[j] = f;
 }
 // Threads take the fish in the grid's order where the grid holds all of
-// them, so that the lanes of a group step fish of one neighbourhood, whose
-// searches cost about the same: lanes wait for their slowest.
+// them: runs of 8 threads (a software GPU's lanes) step 8 fish of one
+// neighbourhood, whose searches cost about the same (lanes wait for their
+// slowest), and each group takes its runs from all over the school, so that
+// groups cost about the same too (the pass waits for its slowest group).
 void main() {
-    uint t = gl_GlobalInvocationID.x;
-    if (t >= uint(max(fishesCount, 0))) return;
     uint n = FishCount();
-    if (t >= n) return;  // no grid for this fish: left as it is
+    uint t = gl_GlobalInvocationID.x;
     uint j = t;
 #ifndef FLOCK_ALL_PAIRS
-    if (gridBuiltFor == n && gridPlace.w > 0.0) j = entries[t];
+    if (gridBuiltFor == n && gridPlace.w > 0.0) {
+        uint run = gl_LocalInvocationID.x / 8u, lane = gl_LocalInvocationID.x % 8u;
+        uint at = (run * gl_NumWorkGroups.x + gl_WorkGroupID.x) * 8u + lane;
+        if (at >= n || at >= uint(max(fishesCount, 0))) return;
+        j = entries[at];
+    }
 #endif
+    if (j >= uint(max(fishesCount, 0))) return;
+    if (j >= n) return;  // no grid for this fish: left as it is
     StepFish(j, n);
 }
 #endif
