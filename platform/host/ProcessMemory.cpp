@@ -14,6 +14,11 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define FISHING_ASAN_ALLOCATOR 1
 #endif
+// The allocator's own counts come with clang's sanitizer headers; gcc ships
+// none for them, and there the allocator's mallinfo2 stands in.
+#if FISHING_ASAN_ALLOCATOR && !__has_include(<sanitizer/allocator_interface.h>)
+#undef FISHING_ASAN_ALLOCATOR
+#endif
 #if FISHING_ASAN_ALLOCATOR
 #include <sanitizer/allocator_interface.h>
 #endif
