@@ -110,6 +110,8 @@ void ShoalwiseController::CreateFishData() {
             fish->transform().SetLocalScale({f.scale, f.scale, f.scale});
         }
     }
+    topSpeed_ = 0;
+    for (const FishData& f : fishesData) topSpeed_ = std::max(topSpeed_, std::fabs(f.speed));
     if (colliders.empty()) collisionData.assign(1, CollisionArea{});
     collisionDataLength = colliders.empty() ? 0 : static_cast<int>(collisionData.size());
 

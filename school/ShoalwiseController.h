@@ -248,6 +248,7 @@ private:
 
     FlockStep flockStep_;
     FlockGpuGrid gpuGrid_;  // the kernel's neighbour grid (GPU mode)
+    float topSpeed_ = 0;    // the largest |speed| among the records made (a hint for the grid)
     std::shared_ptr<FlockWorkerState> worker_;
     std::vector<PredatorData> livePredators_;  // this frame's, for the CPU step
     bool drawPending_ = false;

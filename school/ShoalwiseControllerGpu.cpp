@@ -139,7 +139,7 @@ void ShoalwiseController::RunKernel() {
         pass.radius = _neighbourDistance;
         pass.deltaTime = stepDeltaTime;
         // The kernel keeps every fish's speed: the records made at set-up have them.
-        for (const FishData& f : fishesData) pass.topSpeed = std::max(pass.topSpeed, std::fabs(f.speed));
+        pass.topSpeed = topSpeed_;
         gpuGrid_.Build(cs, kernelHandle, fishBuffer, currentFishesCount, pass);
     }
     if (!cs.Dispatch(kernelHandle, currentFishesCount / GROUP_SIZE + 1, 1, 1)) gpuGrid_.Invalidate();

@@ -263,7 +263,9 @@ TEST(ShoalwiseGpu, AGridKeptAcrossPassesFindsWhatTestingEveryFishFinds) {
                 grid.Step(p);
                 allPairs.Step(p);
             }
-            if (pass == 0 || pass == 12 || pass == 21) EXPECT_EQ(grid.builds(), before + 1) << "pass " << pass;
+            if (pass == 0 || pass == 12 || pass == 21) {
+                EXPECT_EQ(grid.builds(), before + 1) << "pass " << pass;
+            }
         }
         EXPECT_LT(grid.builds(), passes / 2) << "the grid served several passes";
         ASSERT_TRUE(SameBits(grid.Read(), allPairs.Read()));
