@@ -12,7 +12,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/runtime/World.h"
-#include "platform/tween/Tweens.h"
 
 namespace game {
 
@@ -48,16 +47,7 @@ void FishingRange::DeclareFields(Fields<FishingRange>& f) {
 void FishingRange::OnCreate() { Instance = this; }
 
 void FishingRange::OnFirstFrame() {
-    shipController = ShipController::Instance;
-    gameController = GameController::Instance;
-    inventory = InventoryController::Instance;
-    fishStates = FishStates::Instance;
-    ui = UIController::Instance;
-    renderer = GetComponent<MeshRenderer>();
-
-    if (const MeshRenderer* r = renderer.get()) defaultColor = r->tint;
-    passiveColor = defaultColor;
-    passiveColor.a = 0;
+    ResolveAtFirstFrame();
     UpdateRange();
     LightRule();
 }
@@ -67,13 +57,7 @@ void FishingRange::UpdateRange() {
         transform().SetLocalScale(Utils::Vector3SetAll(game->totalSpecs.range));
 }
 
-void FishingRange::OnFrame() {
-    if (const ShipController* ship = shipController.get()) {
-        const Vec3 boat = ship->transform().position();
-        const Vec3 own = transform().position();
-        transform().SetPosition({boat.x, own.y, boat.z});
-    }
-}
+void FishingRange::OnFrame() { FollowBoat(); }
 
 void FishingRange::OnTriggerEnter(Collider& other) {
     if (FishController* fish = OlderFish(other)) {
@@ -85,13 +69,8 @@ void FishingRange::OnTriggerEnter(Collider& other) {
                                          [&](const Ref<FishController>& f) { return f.get() == fish; });
         if (!already) fishes.push_back(fish);
 
-        UIController* panels = ui.get();
-        if (unlocked && !(inv && inv->CanAdd())) {
-            if (UITween2* p = panels ? panels->noSpaceText.get() : nullptr; p && !p->visible) p->Show();
-        }
-        if (!unlocked && !already) {
-            if (UITween2* p = panels ? panels->cantSellText.get() : nullptr; p && !p->visible) p->Show();
-        }
+        if (unlocked && !(inv && inv->CanAdd())) ShowNoSpace();
+        if (!unlocked && !already) ShowCantSell();
     }
     LightRule();
 }
@@ -99,12 +78,7 @@ void FishingRange::OnTriggerEnter(Collider& other) {
 void FishingRange::OnTriggerExit(Collider& other) {
     if (FishController* fish = OlderFish(other)) {
         Drop(fishes, fish);
-        if (fishes.empty()) {
-            if (UIController* panels = ui.get()) {
-                if (UITween2* p = panels->noSpaceText.get(); p && p->visible) p->Hide();
-                if (UITween2* p = panels->cantSellText.get(); p && p->visible) p->Hide();
-            }
-        }
+        if (fishes.empty()) HideMessages();
     }
     LightRule();
 }
@@ -118,19 +92,6 @@ void FishingRange::OnFishCatched(FishController& fish) {
 void FishingRange::LightRule() {
     std::erase_if(fishes, [](const Ref<FishController>& f) { return !f; });
     TintTo(fishes.empty() ? passiveColor : defaultColor, 0.2f);
-}
-
-void FishingRange::TintTo(Rgba color, float duration) {
-    MeshRenderer* r = renderer.get();
-    if (!r) return;
-    Ref<MeshRenderer> target(r);
-    Tweens::To(
-        [target] { return target ? target->tint : Rgba{}; },
-        [target](Rgba c) {
-            if (target) target->tint = c;
-        },
-        color, duration)
-        .SetTarget(r);
 }
 
 }  // namespace game

@@ -30,32 +30,17 @@
 // MeshRenderer whose `tint` is the surface colour.
 #include <vector>
 
-#include "platform/math/Rgba.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/scene/Component.h"
+#include "fishing/FishingRangeBase.h"
 
 namespace game {
 
 class FishController;
-class FishStates;
-class GameController;
-class InventoryController;
-class ShipController;
-class UIController;
 
-class FishingRange : public eng::Component {
+class FishingRange : public FishingRangeBase {
     ENG_COMPONENT(FishingRange)
 public:
     static inline eng::Ref<FishingRange> Instance;
 
-    eng::Ref<ShipController> shipController;
-    eng::Ref<GameController> gameController;
-    eng::Ref<InventoryController> inventory;
-    eng::Ref<FishStates> fishStates;
-    eng::Ref<UIController> ui;
-    eng::Rgba defaultColor{};  // lit: the surface colour at start
-    eng::Rgba passiveColor{};  // dark: defaultColor with alpha 0
-    eng::Ref<eng::MeshRenderer> renderer;
     std::vector<eng::Ref<FishController>> fishes;         // older fish inside
     std::vector<eng::Ref<FishController>> catcingFishes;  // under catch
 
@@ -77,7 +62,6 @@ protected:
 
 private:
     void LightRule();
-    void TintTo(eng::Rgba color, float duration);
 };
 
 }  // namespace game

@@ -9,7 +9,6 @@
 #include "movement/ShipController.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Time.h"
-#include "platform/tween/Tweens.h"
 
 namespace game {
 
@@ -31,16 +30,7 @@ void FishingRange2::DeclareFields(Fields<FishingRange2>& f) {
 void FishingRange2::OnCreate() { Instance = this; }
 
 void FishingRange2::OnFirstFrame() {
-    shipController = ShipController::Instance;
-    gameController = GameController::Instance;
-    inventory = InventoryController::Instance;
-    fishStates = FishStates::Instance;
-    ui = UIController::Instance;
-    renderer = GetComponent<MeshRenderer>();
-
-    if (MeshRenderer* r = renderer.get()) defaultColor = r->tint;
-    passiveColor = defaultColor;
-    passiveColor.a = 0;
+    ResolveAtFirstFrame();
     TintTo(passiveColor, 0.0f);
     UpdateRange();
 }
@@ -53,11 +43,7 @@ void FishingRange2::UpdateRange() {
 }
 
 void FishingRange2::OnFrame() {
-    if (const ShipController* ship = shipController.get()) {
-        const Vec3 boat = ship->transform().position();
-        const Vec3 own = transform().position();
-        transform().SetPosition({boat.x, own.y, boat.z});
-    }
+    FollowBoat();
 
     // Tweens start only when the light changes, not every frame.
     if (showTime > 0) {
@@ -67,10 +53,7 @@ void FishingRange2::OnFrame() {
             rangeVisible = true;
         }
     } else if (rangeVisible) {
-        if (UIController* panels = ui.get()) {
-            if (UITween2* p = panels->noSpaceText.get(); p && p->visible) p->Hide();
-            if (UITween2* p = panels->cantSellText.get(); p && p->visible) p->Hide();
-        }
+        HideMessages();
         TintTo(passiveColor, 0.2f);
         rangeVisible = false;
     }
@@ -87,29 +70,11 @@ void FishingRange2::OnTriggerEnter(Collider& other) {
     const bool room = fish->catched ? false : (inv && inv->CanAdd());
     if (unlocked && room) fish->Catched();
 
-    UIController* panels = ui.get();
     // Asked again after the catch, so the fish that takes the last place
     // brings up the message on the same contact.
-    if (unlocked && !(inv && inv->CanAdd())) {
-        if (UITween2* p = panels ? panels->noSpaceText.get() : nullptr; p && !p->visible) p->Show();
-    }
-    if (!unlocked) {
-        if (UITween2* p = panels ? panels->cantSellText.get() : nullptr; p && !p->visible) p->Show();
-    }
+    if (unlocked && !(inv && inv->CanAdd())) ShowNoSpace();
+    if (!unlocked) ShowCantSell();
     showTime = 2.0f;
-}
-
-void FishingRange2::TintTo(Rgba color, float duration) {
-    MeshRenderer* r = renderer.get();
-    if (!r) return;
-    Ref<MeshRenderer> target(r);
-    Tweens::To(
-        [target] { return target ? target->tint : Rgba{}; },
-        [target](Rgba c) {
-            if (target) target->tint = c;
-        },
-        color, duration)
-        .SetTarget(r);
 }
 
 }  // namespace game

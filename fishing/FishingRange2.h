@@ -20,31 +20,15 @@
 //
 // The object carries a trigger collider and a MeshRenderer whose `tint` is
 // the surface colour.
-#include "platform/math/Rgba.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/scene/Component.h"
+#include "fishing/FishingRangeBase.h"
 
 namespace game {
 
-class ShipController;
-class GameController;
-class InventoryController;
-class FishStates;
-class UIController;
-
-class FishingRange2 : public eng::Component {
+class FishingRange2 : public FishingRangeBase {
     ENG_COMPONENT(FishingRange2)
 public:
     static inline eng::Ref<FishingRange2> Instance;
 
-    eng::Ref<ShipController> shipController;
-    eng::Ref<GameController> gameController;
-    eng::Ref<InventoryController> inventory;
-    eng::Ref<FishStates> fishStates;
-    eng::Ref<UIController> ui;
-    eng::Rgba defaultColor{};  // lit: the surface colour at start
-    eng::Rgba passiveColor{};  // dark: defaultColor with alpha 0
-    eng::Ref<eng::MeshRenderer> renderer;
     bool rangeVisible = false;
     float showTime = 0;  // seconds the light stays on
 
@@ -58,9 +42,6 @@ protected:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnTriggerEnter(eng::Collider& other) override;
-
-private:
-    void TintTo(eng::Rgba color, float duration);
 };
 
 }  // namespace game
