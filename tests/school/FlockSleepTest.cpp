@@ -18,16 +18,11 @@ using eng::Vec3;
 
 TEST(FlockSleep, ASchoolFarFromThePlayerDoesNoWorkAndDrawsNothingUntilThePlayerComesBack) {
     SCHOOL_REQUIRE_COMPUTE();
-    eng::Renderer renderer;
-    eng::RenderTarget target;
-    ASSERT_TRUE(renderer.Init());
-    ASSERT_TRUE(target.Create(160, 120));
-    testsupport::TestWorld t;
-    eng::RenderSystem& render = t.world().GetSystem<eng::RenderSystem>();
-    render.Attach(&renderer, &target);
-    render.settings.shadows = false;
-    render.settings.view = eng::Mat4::LookAt({0, 0, -40}, {0, 0, 0}, Vec3::up());
-    render.settings.projection = eng::Mat4::Perspective(50, 160.0f / 120.0f, 0.5f, 200);
+    schooltest::DrawnWorld drawn;
+    ASSERT_TRUE(drawn.Init({0, 0, -40}, 200));
+    testsupport::TestWorld& t = drawn.t;
+    eng::Renderer& renderer = drawn.renderer;
+    eng::RenderSystem& render = *drawn.render;
 
     eng::GameObject* player = t.Create("Boat");
     player->transform().SetPosition({0, 0, 200});

@@ -19,17 +19,13 @@ namespace {
 
 TEST(ShoalwiseDraw, AnInstancedSchoolIsOneDrawAFrameWhileEnabled) {
     SCHOOL_REQUIRE_COMPUTE();
-    eng::Renderer renderer;
-    eng::RenderTarget target;
-    ASSERT_TRUE(renderer.Init());
-    ASSERT_TRUE(target.Create(160, 120));
-    testsupport::TestWorld t;
-    eng::RenderSystem& render = t.world().GetSystem<eng::RenderSystem>();
-    render.Attach(&renderer, &target);
-    render.settings.shadows = false;
+    schooltest::DrawnWorld drawn;
+    ASSERT_TRUE(drawn.Init({0, 0, -12}, 100));
+    testsupport::TestWorld& t = drawn.t;
+    eng::Renderer& renderer = drawn.renderer;
+    eng::RenderTarget& target = drawn.target;
+    eng::RenderSystem& render = *drawn.render;
     render.settings.clearColor = {0, 0, 0, 1};
-    render.settings.view = eng::Mat4::LookAt({0, 0, -12}, {0, 0, 0}, eng::Vec3::up());
-    render.settings.projection = eng::Mat4::Perspective(50, 160.0f / 120.0f, 0.5f, 100);
 
     auto profile = std::make_shared<game::FlockGfxProfile>();
     profile->mesh = std::make_shared<eng::Mesh>(eng::Primitives::Fish(1.0f, {1, 0.5f, 0.1f, 1}, {1, 1, 1, 1}));
@@ -104,19 +100,16 @@ TEST(ShoalwiseDraw, OnlyACastingSchoolEntersTheShadowPass) {
     for (const Case& c : {Case{game::ShadowCastingMode::Off, 1}, Case{game::ShadowCastingMode::On, 2}}) {
         SCOPED_TRACE(static_cast<int>(c.casting));
         eng::Random::InitState(5);  // the same school both times
-        eng::Renderer renderer;
-        eng::RenderTarget target;
-        ASSERT_TRUE(renderer.Init());
-        ASSERT_TRUE(target.Create(160, 120));
-        testsupport::TestWorld t;
-        eng::RenderSystem& render = t.world().GetSystem<eng::RenderSystem>();
-        render.Attach(&renderer, &target);
+        schooltest::DrawnWorld drawn;
+        ASSERT_TRUE(drawn.Init({0, 14, -0.01f}, 100));
+        testsupport::TestWorld& t = drawn.t;
+        eng::Renderer& renderer = drawn.renderer;
+        eng::RenderTarget& target = drawn.target;
+        eng::RenderSystem& render = *drawn.render;
         render.settings.shadows = true;
         render.settings.sunDirection = eng::Vec3{1, -1, 0}.normalized();
         render.settings.shadowCenter = eng::Vec3::zero();
         render.settings.shadowExtent = 10;
-        render.settings.view = eng::Mat4::LookAt({0, 14, -0.01f}, {0, 0, 0}, eng::Vec3::up());
-        render.settings.projection = eng::Mat4::Perspective(50, 160.0f / 120.0f, 0.5f, 100);
         eng::GameObject* floor = t.Create("Floor");
         floor->transform().SetPosition({0, -3, 0});
         auto* plane = floor->AddComponent<eng::MeshRenderer>();

@@ -3,7 +3,12 @@
 // that need compute skip with the reason where none can be made.
 #include <gtest/gtest.h>
 
+#include "TestWorld.h"
 #include "platform/gpu/GLContext.h"
+#include "platform/math/Mat4.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 
 namespace schooltest {
 
@@ -17,6 +22,27 @@ inline Gl& SharedGl() {
     (void)made;
     return gl;
 }
+
+// A test world drawn into a 160 x 120 target through its render system,
+// without shadows, seen from `eye` toward the origin (Init, under
+// SCHOOL_REQUIRE_COMPUTE's context).
+struct DrawnWorld {
+    eng::Renderer renderer;
+    eng::RenderTarget target;
+    testsupport::TestWorld t;
+    eng::RenderSystem* render = nullptr;
+
+    ::testing::AssertionResult Init(eng::Vec3 eye, float farPlane) {
+        if (!renderer.Init()) return ::testing::AssertionFailure() << "no renderer";
+        if (!target.Create(160, 120)) return ::testing::AssertionFailure() << "no 160 x 120 target";
+        render = &t.world().GetSystem<eng::RenderSystem>();
+        render->Attach(&renderer, &target);
+        render->settings.shadows = false;
+        render->settings.view = eng::Mat4::LookAt(eye, {0, 0, 0}, eng::Vec3::up());
+        render->settings.projection = eng::Mat4::Perspective(50, 160.0f / 120.0f, 0.5f, farPlane);
+        return ::testing::AssertionSuccess();
+    }
+};
 
 }  // namespace schooltest
 
