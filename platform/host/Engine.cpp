@@ -204,9 +204,7 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
         return false;
     };
     // Everything the game did ends as at quit, except the process itself.
-    Services::analytics().EndSession();
-    world_->Shutdown();
-    world_.reset();
+    EndWorld();
     AudioManager::Shutdown();
     if (SettingsCommitStatus closed = SettingsStore::Close(); !closed)
         return fail("cannot start over: progress not saved: " + closed.message);
@@ -311,6 +309,12 @@ struct LeftForProcessExit {
 LeftForProcessExit* gLeftForProcessExit = nullptr;
 }  // namespace
 
+void Engine::EndWorld() {
+    Services::analytics().EndSession();
+    if (world_) world_->Shutdown();
+    world_.reset();
+}
+
 void Engine::Stop() { Stop(false); }
 
 void Engine::StopBeforeExit() { Stop(true); }
@@ -319,10 +323,8 @@ void Engine::Stop(bool processExits) {
     if (stopped_) return;
     stopped_ = true;
     Application::quitting().Invoke();
-    Services::analytics().EndSession();
-    if (world_) world_->Shutdown();
     // The world's schools and meshes release GL objects: the context goes last.
-    world_.reset();
+    EndWorld();
     if (processExits && !gLeftForProcessExit && (renderer_ || target_ || headlessContext_))
         gLeftForProcessExit =
             new LeftForProcessExit{std::move(renderer_), std::move(target_), std::move(headlessContext_)};

@@ -74,6 +74,9 @@ public:
 private:
     void StartGraphics();
     bool StartWorld();
+    // The game's end, short of the devices and the store: the analytics
+    // session's record, then the world's destroy hooks, and the world gone.
+    void EndWorld();
     void RequestScreenshot();
     void OnBackground(bool background);
     void Stop(bool processExits);
