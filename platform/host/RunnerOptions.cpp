@@ -63,6 +63,18 @@ RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
             }
             return &args[++i];
         };
+        // The option's value as a number that `valid` accepts; otherwise the
+        // error says what was `expected`.
+        auto number = [&](const char* what, auto& out, auto valid, const char* expected) {
+            const std::string* v = value(what);
+            if (!v) return false;
+            if (!ParseNumber(*v, out) || !valid(out)) {
+                r.error = a + " needs " + expected + ", got '" + *v + "'";
+                return false;
+            }
+            return true;
+        };
+        auto any = [](auto) { return true; };
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--headless") {
@@ -73,51 +85,32 @@ RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--autoplay-cycles") {
-            const std::string* v = value("a number of games");
-            if (!v) return r;
             uint32_t n = 0;
-            if (!ParseNumber(*v, n) || n == 0) {
-                r.error = "--autoplay-cycles needs a whole number from 1 to 4294967295, got '" + *v + "'";
+            if (!number("a number of games", n, [](uint32_t v) { return v > 0; },
+                        "a whole number from 1 to 4294967295"))
                 return r;
-            }
             o.autoplayCycles = n;
             o.autoplay = true;
         } else if (a == "--autoplay-seconds") {
-            const std::string* v = value("seconds of play");
-            if (!v) return r;
             double seconds = 0;
-            if (!ParseNumber(*v, seconds) || !std::isfinite(seconds) || seconds <= 0) {
-                r.error = "--autoplay-seconds needs seconds greater than 0, got '" + *v + "'";
+            if (!number("seconds of play", seconds, [](double v) { return std::isfinite(v) && v > 0; },
+                        "seconds greater than 0"))
                 return r;
-            }
             o.autoplaySeconds = seconds;
             o.autoplay = true;
         } else if (a == "--frames") {
-            const std::string* v = value("a number of frames");
-            if (!v) return r;
             uint64_t n = 0;
-            if (!ParseNumber(*v, n)) {
-                r.error = "--frames needs a whole number >= 0, got '" + *v + "'";
-                return r;
-            }
+            if (!number("a number of frames", n, any, "a whole number >= 0")) return r;
             o.frames = n;
         } else if (a == "--dt") {
-            const std::string* v = value("a frame delta in seconds");
-            if (!v) return r;
             float dt = 0;
-            if (!ParseNumber(*v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1) {
-                r.error = "--dt needs seconds greater than 0 and at most 1, got '" + *v + "'";
+            if (!number("a frame delta in seconds", dt, [](float v) { return std::isfinite(v) && v > 0 && v <= 1; },
+                        "seconds greater than 0 and at most 1"))
                 return r;
-            }
             o.dt = dt;
         } else if (a == "--seed") {
-            const std::string* v = value("a seed");
-            if (!v) return r;
             uint32_t seed = 0;
-            if (!ParseNumber(*v, seed)) {
-                r.error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
-                return r;
-            }
+            if (!number("a seed", seed, any, "a whole number from 0 to 4294967295")) return r;
             o.seed = seed;
         } else if (a == "--store" || a == "--scene" || a == "--input-script" || a == "--screenshot" ||
                    a == "--content" || a == "--log") {
