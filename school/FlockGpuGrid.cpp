@@ -67,7 +67,6 @@ bool FlockGpuGrid::Fit(int fishCount) {
         return false;
     }
     capacity_ = fish;
-    table_ = table;
     return true;
 }
 
@@ -143,7 +142,6 @@ void FlockGpuGrid::Release() {
     for (eng::GraphicsBuffer& p : positions_) p.Release();
     read_ = 0;
     capacity_ = 0;
-    table_ = 0;
     builds_ = 0;
     built_ = false;
 }

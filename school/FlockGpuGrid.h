@@ -49,8 +49,6 @@ public:
     void Invalidate() { built_ = false; }
     void Release();
 
-    // Table slots of the current buffers (a power of two), for tests.
-    int tableSize() const { return table_; }
     // Grid builds dispatched since the buffers were made, for tests.
     int builds() const { return builds_; }
 
@@ -59,7 +57,6 @@ private:
     bool Due(const eng::GraphicsBuffer& fishBuffer, int fishCount, const Pass& pass) const;
 
     int capacity_ = 0;
-    int table_ = 0;
     int builds_ = 0;
     eng::GraphicsBuffer counts_, starts_, cells_, entries_, fish_, info_;
     // Pass-start positions: one the pass reads, the other the one it leaves

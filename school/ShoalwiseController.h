@@ -173,7 +173,6 @@ public:
     const eng::GraphicsBuffer& drawArguments() const { return drawArgsBuffer; }
     const eng::Material* instancedMaterial() const { return _fishInstancedMaterial.get(); }
     const FlockStep& cpuStep() const { return flockStep_; }
-    const FlockGpuGrid& gpuGrid() const { return gpuGrid_; }
 
 protected:
     void OnCreate() override;

@@ -136,7 +136,8 @@ size_t Occurrences(const std::string& text, const std::string& what) {
 // from its first step, and the save and event file it leaves hold that game
 // alone (one session, the social service started again).
 TEST(WholeGameTest, AutoplayCyclesStartEachGameOverOnAFreshSaveInTheSameProcess) {
-    if (ReadContent(MainScene(FISHING_CONTENT_DIR)).gates.empty()) GTEST_SKIP() << "the main scene has no gate yet";
+    const Content content = ReadContent(MainScene(FISHING_CONTENT_DIR));
+    if (content.gates.empty()) GTEST_SKIP() << "the main scene has no gate yet";
     SaveFile save("whole-game-cycles");
     SaveFile first = SaveFile::At(save.path() + ".cycle-1");
     const std::string events = save.path() + ".events", firstEvents = first.path() + ".events";
@@ -149,7 +150,6 @@ TEST(WholeGameTest, AutoplayCyclesStartEachGameOverOnAFreshSaveInTheSameProcess)
     for (const char* line : {"autoplay: cycle 1 of 2 ended at 40.0 s of play", "autoplay: cycle 2 of 2 ended at 40.0 s of play"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << Tail(r.output);
 
-    const Content content = ReadContent(MainScene(FISHING_CONTENT_DIR));
     for (const SaveFile* game : {&first, &save}) {
         EXPECT_EQ(game->Int("TutorialStep0"), 1) << game->path();
         EXPECT_EQ(game->Int(content.gates[0] + "Unlocked"), 1) << game->path();

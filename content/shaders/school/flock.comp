@@ -442,7 +442,7 @@ void main() {
     if (gridBuiltFor == n && gridPlace.w > 0.0) {
         uint run = gl_LocalInvocationID.x / 8u, lane = gl_LocalInvocationID.x % 8u;
         uint at = (run * gl_NumWorkGroups.x + gl_WorkGroupID.x) * 8u + lane;
-        if (at >= n || at >= uint(max(fishesCount, 0))) return;
+        if (at >= n) return;
         j = entries[at];
     }
 #endif
