@@ -14,10 +14,12 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define FISHING_ASAN_ALLOCATOR 1
 #endif
-// The allocator's own counts come with clang's sanitizer headers; gcc ships
-// none for them, and there the allocator's mallinfo2 stands in.
+// The sanitizer allocator's own counts come with clang's sanitizer headers.
+// gcc ships none for them; the C library's counts would not see the
+// sanitizer's heap, so there the heap is not known (reads as 0).
 #if FISHING_ASAN_ALLOCATOR && !__has_include(<sanitizer/allocator_interface.h>)
 #undef FISHING_ASAN_ALLOCATOR
+#define FISHING_HEAP_UNKNOWN 1
 #endif
 #if FISHING_ASAN_ALLOCATOR
 #include <sanitizer/allocator_interface.h>
@@ -51,6 +53,8 @@ bool ProcessMemory::ResetPeak() {
 uint64_t ProcessMemory::HeapInUse() {
 #if FISHING_ASAN_ALLOCATOR
     return __sanitizer_get_current_allocated_bytes();
+#elif FISHING_HEAP_UNKNOWN
+    return 0;
 #else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
@@ -60,6 +64,8 @@ uint64_t ProcessMemory::HeapInUse() {
 void ProcessMemory::ReleaseFreed() {
 #if FISHING_ASAN_ALLOCATOR
     __sanitizer_purge_allocator();
+#elif FISHING_HEAP_UNKNOWN
+    // Nothing to hand back that the C library holds.
 #else
     (void)malloc_trim(0);
 #endif

@@ -18,7 +18,8 @@ public:
     // system does not allow it (the peak then spans the whole process).
     static bool ResetPeak();
     // Bytes of live allocations as the allocator counts them: the
-    // sanitizer's allocator in sanitizer builds, the C library's otherwise.
+    // sanitizer's allocator in clang's sanitizer builds (0 in gcc's, which
+    // give no such count), the C library's otherwise.
     // Unlike the resident set it does not hold on to freed memory (the
     // sanitizer's quarantine, the C library's arenas).
     static uint64_t HeapInUse();
