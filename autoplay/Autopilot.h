@@ -36,8 +36,8 @@
 #include "autoplay/RouteFollower.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "platform/object/Object.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/scene/Object.h"
 
 namespace eng {
 class GameObject;

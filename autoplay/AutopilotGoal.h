@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/math/Vec3.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
+#include "platform/runtime/GameObject.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 //
 // Keys: "PlayerMode" (int), "ShipPos"/"ShipRot" and "ChracterPos"/
 // "ChracterRot" (vectors: three floats each under key + "V3X"/"V3Y"/"V3Z").
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

@@ -22,7 +22,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/input/Joystick.h"
 #include "platform/math/Vec2.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

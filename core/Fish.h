@@ -3,8 +3,8 @@
 // inventory on a catch) and `fishTemplate` are read by the game.
 #include <string>
 
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
+#include "platform/runtime/GameObject.h"
 
 namespace game {
 

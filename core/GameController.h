@@ -32,11 +32,11 @@
 #include "core/UIController.h"
 #include "platform/camera/CameraBlendDefinition.h"
 // VirtualCamera first: CameraBrain.h uses it without including it.
-#include "platform/camera/VirtualCamera.h"
 #include "platform/camera/CameraBrain.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/navigation/NavMeshSurface.h"
-#include "platform/runtime/Callback.h"
-#include "platform/scene/Component.h"
+#include "platform/object/Callback.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/Text.h"
 
 namespace game {

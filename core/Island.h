@@ -3,8 +3,8 @@
 // configured on their own components.
 #include <string>
 
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
+#include "platform/runtime/GameObject.h"
 
 namespace game {
 

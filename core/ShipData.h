@@ -2,8 +2,8 @@
 // One boat of the purchase series: its model and its base figures.
 #include <string>
 
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
+#include "platform/runtime/GameObject.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "core/Musics.h"
 #include "core/SoundData.h"
 #include "core/Sounds.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // Holder of the three message panels other components show and hide: the
 // full inventory and locked fish messages of the fishing range, and the
 // boat-on-its-way message of the docks and the boat. No behaviour of its own.
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "presentation/UITween2.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 // One object of an island that grows in when the island unlocks. `scale` is
 // overwritten at start-up with the object's designed local scale.
 #include "platform/math/Vec3.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
+#include "platform/runtime/GameObject.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 // a stale click can neither buy past the catalogue nor buy on credit.
 #include <string>
 
-#include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"

@@ -18,7 +18,7 @@
 //
 // The routines run on this component: deactivating its object stops the
 // coins not yet thrown; coins already out finish their flight.
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {

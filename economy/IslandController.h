@@ -24,8 +24,8 @@
 #include "economy/AnimateObject.h"
 #include "economy/PricePad.h"
 #include "economy/UniqueId.h"
-#include "platform/runtime/Callback.h"
-#include "platform/scene/GameObject.h"
+#include "platform/object/Callback.h"
+#include "platform/runtime/GameObject.h"
 
 namespace game {
 

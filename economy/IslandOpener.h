@@ -11,7 +11,7 @@
 // set from the saved flag: an opened gate's object being off is what ends
 // its work.
 #include "economy/PricePad.h"
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/GameObject.h"
 
 namespace game {
 

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "platform/physics/Collider.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/tween/Ease.h"
 #include "platform/ui/WorldText.h"
 

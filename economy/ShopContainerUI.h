@@ -7,8 +7,8 @@
 // of `pivot` as the main camera sees it; hidden, it stays where it was last
 // placed while its hide tween plays.
 #include "platform/camera/Camera.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
 
 namespace game {
 

@@ -22,8 +22,8 @@
 #include "core/DropdownData.h"
 #include "core/Fish2.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/ui/WorldSprite.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // One icon-and-price item of a shop popup.
 #include <string>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

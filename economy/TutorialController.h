@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "economy/TutorialData.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // `arrowHideDistance` the marker is shown instead of the arrow; below
 // `completeDistance` the step is done. `arrowDistance` is how far ahead of
 // the body the arrow's visible part floats while this step is current.
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
+#include "platform/runtime/GameObject.h"
 
 namespace game {
 

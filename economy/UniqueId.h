@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

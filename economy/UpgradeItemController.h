@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/UpgradeData.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"

@@ -17,7 +17,7 @@
 
 #include "core/DropdownData.h"
 #include "core/Fish2.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "school/ShoalwiseController.h"
 
 namespace game {

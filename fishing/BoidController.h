@@ -23,7 +23,7 @@
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec3.h"
 #include "platform/random/RandomStream.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 //            moment it comes out of the pool.
 #include <string>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -38,7 +38,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/math/Vec3.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

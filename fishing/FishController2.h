@@ -20,7 +20,7 @@
 
 #include "platform/math/Vec3.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

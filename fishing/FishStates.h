@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fishing/FishState.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

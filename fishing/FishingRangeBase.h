@@ -6,7 +6,7 @@
 // own fields' declaration, scale rule, light rule and catch.
 #include "platform/math/Rgba.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fishing/InventoryItem.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fishing/InventoryItemUI.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
 
 namespace game {
 

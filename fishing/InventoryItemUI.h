@@ -2,7 +2,7 @@
 // One row of the inventory on screen: a fish type's icon and carried count.
 // A row with nothing carried is hidden and left slid 43 units to the right
 // and transparent, so that the next catch of its type slides it in.
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

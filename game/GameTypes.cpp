@@ -40,7 +40,7 @@
 #include "movement/RemoteTrigger.h"
 #include "movement/ShipController.h"
 #include "platform/EngineTypes.h"
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/runtime/ComponentRegistry.h"
 #include "presentation/RandomMotion.h"
 #include "presentation/SettingsPanel.h"
 #include "presentation/SimpleAnimationSequence.h"

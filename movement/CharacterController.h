@@ -18,10 +18,10 @@
 #include "movement/CharacterMovement.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Vec3.h"
+#include "platform/object/Callback.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/runtime/Callback.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

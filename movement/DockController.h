@@ -22,7 +22,7 @@
 //                skipped.
 #include "movement/RemoteTrigger.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

@@ -10,9 +10,9 @@
 //  onTriggerExit   the step it stops touching it (or is switched off).
 // Owners bind their handlers to themselves (Add(this, ...)), so an owner that
 // is destroyed without removing its handler is skipped.
+#include "platform/object/Callback.h"
 #include "platform/physics/Collider.h"
-#include "platform/runtime/Callback.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

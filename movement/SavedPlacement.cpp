@@ -6,8 +6,8 @@
 #include "platform/log/Log.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Transform.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Transform.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace game {

@@ -26,9 +26,9 @@
 #include "movement/ShipMovement.h"
 #include "platform/math/Vec3.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/object/Callback.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/runtime/Callback.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

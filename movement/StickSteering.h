@@ -4,7 +4,7 @@
 // yaw turns toward +x) at `rate` per second. A heading of exactly straight
 // ahead leaves the rotation alone, as does a released stick.
 #include "platform/math/Vec2.h"
-#include "platform/scene/Transform.h"
+#include "platform/runtime/Transform.h"
 
 namespace game {
 

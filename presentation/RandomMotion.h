@@ -18,7 +18,7 @@
 // repeats exactly: far from zero a 32-bit float steps too coarsely for slow
 // motion, which would then freeze or jerk after hours of play.
 #include "platform/math/Vec3.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "core/SavedKeys.h"
 #include "platform/audio/AudioManager.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
 #include "platform/services/Haptics.h"
 #include "platform/storage/SettingsStore.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/math/Rgba.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/Text.h"
 
 namespace game {

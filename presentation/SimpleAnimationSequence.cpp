@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/log/Log.h"
-#include "platform/scene/Transform.h"
+#include "platform/runtime/Transform.h"
 #include "platform/tween/Tweens.h"
 
 namespace game {

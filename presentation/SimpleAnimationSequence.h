@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/math/Vec3.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "presentation/SimpleAnimationMove.h"
 #include "presentation/SimpleAnimationRotate.h"
 #include "presentation/SimpleAnimationScale.h"

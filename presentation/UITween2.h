@@ -13,7 +13,7 @@
 // again before its first frame (so twice on its first activation). A
 // pending auto-hide ends without effect if the panel's object is deactivated
 // or destroyed first.
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "presentation/AlphaCanvas.h"
 #include "presentation/MoveRect.h"
 

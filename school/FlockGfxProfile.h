@@ -15,11 +15,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/object/Object.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Object.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/serialize/Fields.h"
 #include "school/InstancedFishMesh.h"
 #include "school/ShadowCastingMode.h"

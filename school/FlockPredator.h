@@ -2,7 +2,7 @@
 // Something fish flee from: fish of every school closer than fleeRadius to
 // this object's world position steer away from it. Schools find predators
 // once, when they are set up; the component itself does nothing each frame.
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/serialize/Fields.h"
 
 namespace game {

@@ -14,8 +14,8 @@
 //            the player is within it. A sleeping school does no work: no
 //            step, no dispatch, no draw; its fish stay where they were.
 // With no school on the object, or no player, it does nothing.
-#include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/serialize/Fields.h"
 
 namespace game {

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/runtime/Callback.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/Scene.h"
+#include "platform/object/Callback.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Scene.h"
 #include "platform/threads/Monitor.h"
 #include "school/ThreadProcess.h"
 

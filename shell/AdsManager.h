@@ -16,7 +16,7 @@
 // placement it names; the other callbacks do nothing.
 #include <string>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/services/AdListener.h"
 #include "shell/adTypes.h"
 

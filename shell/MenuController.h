@@ -10,8 +10,8 @@
 // nothing. A load that fails (the platform logs why) leaves the start scene
 // as it was before the press: the play button is shown again, the loading
 // display hidden.
+#include "platform/runtime/Component.h"
 #include "platform/runtime/Routine.h"
-#include "platform/scene/Component.h"
 #include "platform/ui/Image.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // the frame the key went down, without a loading bar.
 #include <string>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

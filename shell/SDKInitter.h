@@ -5,7 +5,7 @@
 // destroys its own object, so the services start once per run.
 #include <string>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 // platform and the current scene stays.
 #include <string>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace game {
 

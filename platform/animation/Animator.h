@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

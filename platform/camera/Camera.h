@@ -9,7 +9,7 @@
 // object's +z.
 #include "platform/math/Mat4.h"
 #include "platform/math/Vec3.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

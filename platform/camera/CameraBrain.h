@@ -13,7 +13,7 @@
 #include "platform/camera/CameraBlendDefinition.h"
 #include "platform/camera/CameraPose.h"
 #include "platform/camera/VirtualCamera.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/object/Object.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/scene/Object.h"
 
 namespace eng {
 

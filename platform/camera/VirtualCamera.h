@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/camera/CameraPose.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide state of the running game: whether it runs headless, the
 // quit request, and the application-quit notification.
-#include "platform/runtime/Callback.h"
+#include "platform/object/Callback.h"
 
 namespace eng {
 

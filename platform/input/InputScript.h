@@ -17,7 +17,7 @@
 
 #include "platform/input/InputScriptError.h"
 #include "platform/math/Vec2.h"
-#include "platform/runtime/Callback.h"
+#include "platform/object/Callback.h"
 
 namespace eng {
 

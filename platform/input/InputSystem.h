@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/input/InputScript.h"
+#include "platform/object/Object.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/scene/Object.h"
 
 namespace eng {
 

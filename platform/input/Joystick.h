@@ -21,7 +21,7 @@
 #include <optional>
 
 #include "platform/math/Vec2.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

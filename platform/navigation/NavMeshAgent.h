@@ -17,7 +17,7 @@
 
 #include "platform/math/Vec3.h"
 #include "platform/navigation/NavMeshPathStatus.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "platform/math/Vec3.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

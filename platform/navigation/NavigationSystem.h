@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/math/Vec3.h"
+#include "platform/object/Object.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/scene/Object.h"
 
 namespace eng {
 

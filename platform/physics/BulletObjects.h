@@ -9,7 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include "platform/physics/LayerMask.h"
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/GameObject.h"
 
 namespace eng {
 

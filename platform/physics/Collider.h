@@ -18,7 +18,7 @@
 #include "platform/math/Quat.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/render/Bounds.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 class btCollisionObject;
 class btCollisionShape;

@@ -2,7 +2,7 @@
 // What a raycast hit: where, facing which way, how far along the ray, and
 // which collider. Read it right after the cast; do not keep it across frames.
 #include "platform/math/Vec3.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
 
 namespace eng {
 

@@ -21,7 +21,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/physics/ForceMode.h"
 #include "platform/physics/RigidbodyConstraints.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 class btCompoundShape;
 class btRigidBody;

@@ -10,7 +10,7 @@
 #include "platform/physics/PhysicsBodies.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerDispatch.h"
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/GameObject.h"
 
 namespace eng {
 

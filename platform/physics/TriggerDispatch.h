@@ -2,7 +2,7 @@
 // The physics world's way into the protected trigger hooks of components.
 #include <cstdint>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Scene.h"
 #include "platform/runtime/World.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
 
 namespace eng {
 

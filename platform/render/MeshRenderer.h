@@ -8,7 +8,7 @@
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/Material.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

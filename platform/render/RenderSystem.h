@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/object/Callback.h"
+#include "platform/object/Object.h"
 #include "platform/render/FrameSettings.h"
-#include "platform/runtime/Callback.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/scene/Object.h"
 
 namespace eng {
 

@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "platform/log/Log.h"
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/runtime/ComponentRegistry.h"
 
 namespace eng {
 

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/Callback.h"
+#include "platform/object/Callback.h"
+#include "platform/runtime/Component.h"
 #include "platform/runtime/EngineSystem.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Routine.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
+#include "platform/runtime/Scene.h"
 
 namespace eng {
 

@@ -6,8 +6,8 @@
 
 #include "platform/log/Log.h"
 #include "platform/runtime/World.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneLoaderSystem.h"
-#include "platform/serialize/SceneFile.h"
 
 namespace eng {
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/Scene.h"
+#include "platform/runtime/Scene.h"
 
 namespace eng {
 

@@ -54,7 +54,7 @@
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
 #include "platform/serialize/FieldContext.h"
 
 namespace eng {

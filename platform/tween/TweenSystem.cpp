@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/object/Object.h"
 #include "platform/runtime/World.h"
-#include "platform/scene/Object.h"
 #include "platform/tween/SequenceBody.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "platform/tween/Tweens.h"
 
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace eng::Tweens {

@@ -9,8 +9,8 @@
 // countdown ("Ad ends in N s" / "Reward in N s"), and for interstitials a
 // close button ("AdClose") that becomes pressable once the network allows
 // it ("Close in N s", then "Close"). It goes when the ad ends.
+#include "platform/object/Object.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/scene/Object.h"
 
 namespace eng {
 

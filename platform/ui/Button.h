@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "platform/math/Rgba.h"
-#include "platform/runtime/Callback.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/MethodBinding.h"
-#include "platform/scene/Object.h"
+#include "platform/object/Callback.h"
+#include "platform/object/Object.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/MethodBinding.h"
 
 namespace eng {
 

@@ -11,7 +11,7 @@
 // nested under another one is a root of its own (it fills the screen and
 // does not take the outer canvas' groups).
 #include "platform/math/Vec2.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/UiSpace.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 // `blocksRaycasts` false nothing below it catches presses. A subtree whose
 // combined alpha is 0 catches no presses either, so a faded-out panel left
 // active never swallows taps meant for what is under it.
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 // an active object under a canvas.
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSpace.h"
 

@@ -3,7 +3,7 @@
 // landed and a knob that follows it, kept within the stick's range. Both are
 // UI rectangles (images) that this component moves and shows or hides.
 #include "platform/input/Joystick.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/RectTransform.h"
 
 namespace eng {

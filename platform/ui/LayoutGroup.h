@@ -14,7 +14,7 @@
 // RectTransform take no place.
 #include <vector>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/serialize/Fields.h"
 #include "platform/ui/RectOffset.h"
 #include "platform/ui/TextAnchor.h"

@@ -5,7 +5,7 @@
 // and disabling the component turns the outline on and off.
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 

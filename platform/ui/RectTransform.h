@@ -24,7 +24,7 @@
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/Rect2D.h"
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/UiSpace.h"
 
 namespace eng {

@@ -34,10 +34,10 @@
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "platform/object/Object.h"
 #include "platform/render/Rect2D.h"
 #include "platform/render/ScreenOverlay.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/scene/Object.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSpace.h"
 

@@ -5,8 +5,8 @@
 #include "core/GameController.h"
 #include "core/SoundsContoller.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneLoaderSystem.h"
-#include "platform/serialize/SceneFile.h"
 #include "platform/storage/SettingsStore.h"
 #include "presentation/UITween2.h"
 

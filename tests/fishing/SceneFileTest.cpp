@@ -7,7 +7,7 @@
 #include "fishing/FishStates.h"
 #include "fishing/FishingRange2.h"
 #include "fishing/InventoryController.h"
-#include "platform/serialize/SceneFile.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/storage/SettingsStore.h"
 #include "school/ShoalwiseController.h"
 

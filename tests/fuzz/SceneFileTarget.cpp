@@ -2,14 +2,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/FuzzTargets.h"
 #include "core/Definations.h"
+#include "fuzz/FuzzTargets.h"
 #include "game/GameTypes.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/runtime/World.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneLoaderSystem.h"
-#include "platform/serialize/SceneFile.h"
 #include "platform/storage/SettingsStore.h"
 #include "school/ShoalwiseController.h"
 

@@ -45,7 +45,7 @@ std::vector<Include> EngineIncludes() {
     return out;
 }
 
-// "platform/scene/Component.h" -> "scene"; files at platform/ itself -> "".
+// "platform/runtime/Component.h" -> "scene"; files at platform/ itself -> "".
 std::string FolderOf(const std::string& path) {
     const std::string prefix = "platform/";
     if (path.rfind(prefix, 0) != 0) return {};

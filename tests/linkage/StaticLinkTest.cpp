@@ -7,8 +7,8 @@
 #include "core/GameController.h"
 #include "game/GameTypes.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/SettingsStore.h"
 

@@ -8,7 +8,7 @@
 #include "movement/DockController.h"
 #include "movement/RemoteTrigger.h"
 #include "movement/ShipController.h"
-#include "platform/serialize/SceneFile.h"
+#include "platform/scene/SceneFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
-#include "platform/runtime/Callback.h"
+#include "platform/object/Callback.h"
 #include "platform/runtime/Time.h"
 
 using namespace eng;

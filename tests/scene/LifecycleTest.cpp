@@ -4,7 +4,7 @@
 
 #include "Recorder.h"
 #include "TestWorld.h"
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/runtime/ComponentRegistry.h"
 
 using namespace eng;
 using namespace testsupport;

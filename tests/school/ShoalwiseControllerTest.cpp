@@ -8,7 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/random/Random.h"
-#include "platform/serialize/SceneFile.h"
+#include "platform/scene/SceneFile.h"
 
 namespace {
 

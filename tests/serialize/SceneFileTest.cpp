@@ -7,9 +7,9 @@
 #include "Recorder.h"
 #include "TestWorld.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneLoaderSystem.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/serialize/SceneFile.h"
 
 using namespace eng;
 using namespace testsupport;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace testsupport {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/serialize/SceneFile.h"
+#include "platform/runtime/ComponentRegistry.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/ui/Button.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "Recorder.h"
 #include "game/GameTypes.h"
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/runtime/ComponentRegistry.h"
 
 namespace {
 

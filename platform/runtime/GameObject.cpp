@@ -1,7 +1,7 @@
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/GameObject.h"
 
+#include "platform/runtime/Component.h"
 #include "platform/runtime/World.h"
-#include "platform/scene/Component.h"
 
 namespace eng {
 

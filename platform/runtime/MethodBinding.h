@@ -14,7 +14,7 @@
 // the template calls the copy's component.
 #include <string>
 
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
 #include "platform/serialize/Fields.h"
 
 namespace eng {

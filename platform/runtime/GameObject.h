@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Object.h"
-#include "platform/scene/Transform.h"
+#include "platform/object/Object.h"
+#include "platform/runtime/Transform.h"
 
 namespace eng {
 
@@ -119,7 +119,7 @@ private:
 
 }  // namespace eng
 
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 namespace eng {
 template <class T>

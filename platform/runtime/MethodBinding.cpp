@@ -1,8 +1,8 @@
-#include "platform/scene/MethodBinding.h"
+#include "platform/runtime/MethodBinding.h"
 
-#include "platform/scene/Component.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/ComponentRegistry.h"
+#include "platform/runtime/GameObject.h"
 
 namespace eng {
 

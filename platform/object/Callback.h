@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
 
 namespace eng {
 

@@ -18,9 +18,9 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/object/Object.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Routine.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Object.h"
 
 namespace eng {
 
@@ -98,4 +98,4 @@ private:
 
 }  // namespace eng
 
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/runtime/ComponentRegistry.h"

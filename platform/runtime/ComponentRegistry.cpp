@@ -1,4 +1,4 @@
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/runtime/ComponentRegistry.h"
 
 #include <deque>
 #include <mutex>

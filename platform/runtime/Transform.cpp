@@ -1,6 +1,6 @@
-#include "platform/scene/Transform.h"
+#include "platform/runtime/Transform.h"
 
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/GameObject.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "platform/serialize/SceneFile.h"
+#include "platform/scene/SceneFile.h"
 
 #include <fstream>
 #include <map>
@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
-#include "platform/scene/ComponentRegistry.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "platform/scene/Component.h"
+#include "platform/runtime/Component.h"
 
 #include "platform/runtime/World.h"
 
