@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/ContentDir.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/log/Log.h"
 
@@ -15,7 +16,7 @@ namespace eng {
 namespace {
 
 struct ClipCache {
-    std::string directory = FISHING_CONTENT_DIR "/sounds";
+    std::string directory = std::string(FISHING_CONTENT_DIR) + "/sounds";
     // Keyed by directory and name, so a test that points the folder elsewhere
     // never gets a clip from the old one.
     std::map<std::string, std::shared_ptr<AudioClip>> clips;

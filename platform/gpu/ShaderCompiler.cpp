@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/ContentDir.h"
+
 namespace eng {
 
 namespace {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ContentDir.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneFile.h"

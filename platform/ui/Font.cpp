@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/ContentDir.h"
 #include "platform/log/Log.h"
 
 // Private copies (static functions) so nothing else in the library that

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/ContentDir.h"
 #include "platform/log/Log.h"
 
 // Private copy of the decoder: static functions, so no other part of the

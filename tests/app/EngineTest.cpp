@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "SaveFile.h"
+#include "TestPaths.h"
+#include "platform/ContentDir.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/host/Application.h"
 #include "platform/host/Engine.h"
@@ -19,14 +22,15 @@ TEST(EngineTest, GoingToTheBackgroundPausesMutesAndSaves) {
     // SDL's offscreen video driver gives a real window and GL context
     // without a display.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto store = std::filesystem::temp_directory_path() / ("engine-bg-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(store);
+    // Gone with its backup on both ends, so that the open below cannot
+    // restore what an earlier run left.
+    const testsupport::SaveFile store("engine-bg");
     RunnerOptions options;
     options.frames = 3;
     options.dt = 0.02f;
     options.scene = "LitScene";
     options.content = FISHING_TEST_DATA;
-    options.store = store.string();
+    options.store = store.path();
     Engine engine(options);
     ASSERT_TRUE(engine.Start()) << engine.error();
     if (!engine.windowed()) GTEST_SKIP() << "no offscreen SDL window here";
@@ -50,10 +54,9 @@ TEST(EngineTest, GoingToTheBackgroundPausesMutesAndSaves) {
     unsetenv("SDL_VIDEODRIVER");
 
     // The committed balance is in the file.
-    ASSERT_TRUE(SettingsStore::Open(store.string()).Clean());
+    ASSERT_TRUE(SettingsStore::Open(store.path()).Clean());
     EXPECT_EQ(SettingsStore::GetInt("TotalCoins"), 42);
     SettingsStore::UseInMemory();
-    std::filesystem::remove(store);
 }
 
 }  // namespace

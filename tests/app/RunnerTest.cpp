@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "TestPaths.h"
 
 #include <sqlite3.h>
 
@@ -15,6 +16,8 @@ using testsupport::ProcessRun;
 
 ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing(args); }
 
+const std::string kTestData = FISHING_TEST_DATA;
+
 std::string TempStore(const char* name) {
     auto p = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(p);
@@ -23,8 +26,8 @@ std::string TempStore(const char* name) {
 
 TEST(RunnerTest, RunsATestSceneForAFixedNumberOfFrames) {
     std::string store = TempStore("runner");
-    ProcessRun r = Fishing("--headless --frames 100 --dt 0.02 --seed 7 --content " FISHING_TEST_DATA " --scene Tiny --store " +
-                    store);
+    ProcessRun r =
+        Fishing("--headless --frames 100 --dt 0.02 --seed 7 --content " + kTestData + " --scene Tiny --store " + store);
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(store)) << r.output;
     std::filesystem::remove(store);
@@ -51,8 +54,8 @@ TEST(RunnerTest, BadCommandLinesExitNonZeroSayingWhatWasWrong) {
         EXPECT_NE(r.code, 0) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     }
-    ProcessRun missing = Fishing("--headless --frames 1 --content " FISHING_TEST_DATA " --scene Nowhere --store " +
-                          TempStore("runner-missing"));
+    ProcessRun missing =
+        Fishing("--headless --frames 1 --content " + kTestData + " --scene Nowhere --store " + TempStore("runner-missing"));
     EXPECT_NE(missing.code, 0);
     EXPECT_NE(missing.output.find("Nowhere.json: cannot open the file"), std::string::npos) << missing.output;
 }
@@ -65,8 +68,8 @@ TEST(RunnerTest, AMalformedInputScriptIsRejectedNamingTheLine) {
         fclose(f);
     }
     const std::string store = TempStore("runner-script");
-    ProcessRun r = Fishing("--headless --frames 5 --dt 0.02 --content " FISHING_TEST_DATA " --scene Tiny --store " +
-                           store + " --input-script " + path.string());
+    ProcessRun r = Fishing("--headless --frames 5 --dt 0.02 --content " + kTestData + " --scene Tiny --store " + store +
+                           " --input-script " + path.string());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find(path.string() + ":3"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(store)) << "a bad script is found before the save is opened";
@@ -78,7 +81,7 @@ TEST(RunnerTest, AMalformedInputScriptIsRejectedNamingTheLine) {
 TEST(RunnerTest, AnInputScriptThatIsADirectoryOrMissingIsAnError) {
     const auto dir = std::filesystem::temp_directory_path();
     for (const std::string& script : {dir.string(), (dir / "no-such-script.txt").string()}) {
-        ProcessRun r = Fishing("--headless --frames 5 --dt 0.02 --content " FISHING_TEST_DATA " --scene Tiny --store " +
+        ProcessRun r = Fishing("--headless --frames 5 --dt 0.02 --content " + kTestData + " --scene Tiny --store " +
                                TempStore("runner-dir-script") + " --input-script " + script);
         EXPECT_EQ(r.code, 2) << script << "\n" << r.output;
         EXPECT_NE(r.output.find("input script " + script), std::string::npos) << r.output;
@@ -104,7 +107,7 @@ namespace {
 TEST(RunnerTest, HeadlessRunWritesAScreenshotOfTheLitScene) {
     auto png = std::filesystem::temp_directory_path() / ("lit-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(png);
-    ProcessRun r = Fishing("--headless --frames 3 --dt 0.02 --content " FISHING_TEST_DATA " --scene LitScene --store " +
+    ProcessRun r = Fishing("--headless --frames 3 --dt 0.02 --seed 7 --content " + kTestData + " --scene LitScene --store " +
                            TempStore("runner-lit") + " --screenshot " + png.string());
     if (r.output.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
@@ -142,7 +145,7 @@ TEST(RunnerTest, WithADisplayTheGameOpensAWindow) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     auto png = std::filesystem::temp_directory_path() / ("window-" + std::to_string(::getpid()) + ".png");
     std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(FISHING_EXE) +
-                      " --frames 5 --dt 0.02 --content " FISHING_TEST_DATA " --scene LitScene --store " +
+                      " --frames 5 --dt 0.02 --content " + kTestData + " --scene LitScene --store " +
                       TempStore("runner-window") + " --screenshot " + png.string();
     testsupport::ProcessRun run = testsupport::RunCommand(cmd);
     const std::string& output = run.output;
@@ -160,7 +163,9 @@ namespace {
 // draw, in the running game.
 TEST(RunnerTest, AGpuInstancedSchoolIsDrawnInTheGame) {
     auto png = std::filesystem::temp_directory_path() / ("school-" + std::to_string(::getpid()) + ".png");
-    ProcessRun r = Fishing("--headless --frames 20 --dt 0.02 --content " FISHING_TEST_DATA
+    // Seeded: the school's start is drawn at random, and an unseeded run now
+    // and then leaves too much of it out of the picture.
+    ProcessRun r = Fishing("--headless --frames 20 --dt 0.02 --seed 7 --content " + kTestData +
                            " --scene OpenSeaSchool --store " + TempStore("runner-school") + " --screenshot " + png.string());
     if (r.output.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
     ASSERT_EQ(r.code, 0) << r.output;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ContentDir.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/log/Log.h"
 
@@ -55,7 +56,11 @@ void WriteTone(const fs::path& path, float seconds) {
 class AudioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
+        // A folder for each run of the suite: clips are cached by folder and
+        // name, and one that warned in an earlier run in this process
+        // (--gtest_repeat) would come back from the cache without a word.
+        static int run = 0;
+        dir_ = fs::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()) + "_" + std::to_string(++run));
         fs::create_directories(dir_);
         WriteTone(dir_ / "tone.wav", 1.0f);
         WriteTone(dir_ / "blip.wav", 0.05f);
@@ -404,7 +409,7 @@ TEST(AudioDevice, DeviceThatDoesNotOpenFallsBackToTheDummyDriver) {
 // file is the small mono 16-bit 22050 Hz format the generator writes.
 TEST(AudioContent, ShippedSoundsDecode) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioClip::SetDirectory(FISHING_CONTENT_DIR "/sounds");
+    AudioClip::SetDirectory(std::string(FISHING_CONTENT_DIR) + "/sounds");
     AudioManager::Init(true);
     const char* names[] = {"chimes",           "upgrade_jingle",  "coins",          "splash",          "whoosh",
                            "background_music", "island_ambience", "footsteps_loop", "boat_engine_loop"};

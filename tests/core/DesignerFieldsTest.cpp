@@ -4,6 +4,7 @@
 #include "core/Definations.h"
 #include "core/GameController.h"
 #include "core/SoundsContoller.h"
+#include "platform/ContentDir.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneLoaderSystem.h"
@@ -73,7 +74,7 @@ TEST(DesignerFields, SceneFilesFillTheRecordsAndLeaveTheirDefaults) {
 
 namespace {
 
-eng::Json MainScene() { return eng::ReadJsonFile(FISHING_CONTENT_DIR "/scenes/Main.json"); }
+eng::Json MainScene() { return eng::ReadJsonFile(std::string(FISHING_CONTENT_DIR) + "/scenes/Main.json"); }
 
 // The first component of `type` on the object `id` of a scene document.
 eng::Json& FieldsOf(eng::Json& doc, const std::string& id, const std::string& type) {

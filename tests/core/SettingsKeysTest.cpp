@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/SavedKeys.h"
+#include "platform/ContentDir.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct Declared {
 };
 
 Declared ReadSavedKeys() {
-    std::ifstream in(FISHING_CONTENT_DIR "/../core/SavedKeys.h");
+    std::ifstream in(std::string(FISHING_CONTENT_DIR) + "/../core/SavedKeys.h");
     std::stringstream text;
     text << in.rdbuf();
     Declared d;

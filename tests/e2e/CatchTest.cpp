@@ -6,6 +6,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
+#include "platform/ContentDir.h"
 
 #include <cstdio>
 #include <future>
@@ -59,8 +60,8 @@ TEST(CatchTest, ASailThroughTheSardinesFillsTheHoldOnlyWithUnlockedFish) {
         if (cases[i].holdLevel) saves[i]->SetInt("inventorySpec", cases[i].holdLevel);
         // Whole games take a while each; they run side by side.
         runs.push_back(std::async(std::launch::async, Fishing,
-                                  "--scene Main --frames 600 --input-script " FISHING_CONTENT_DIR "/scripts/catch.txt --store " +
-                                      saves[i]->path()));
+                                  "--scene Main --frames 600 --input-script " + std::string(FISHING_CONTENT_DIR) +
+                                      "/scripts/catch.txt --store " + saves[i]->path()));
     }
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];

@@ -13,6 +13,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
+#include "platform/ContentDir.h"
 
 #include <functional>
 #include <future>
@@ -32,8 +33,8 @@ const std::string kLighthouseGate = "417305";
 
 ProcessRun Play(const std::string& script, int frames, const SaveFile& save) {
     return testsupport::RunFishing("--headless --no-draw --scene Main --dt 0.02 --seed 1 --frames " + std::to_string(frames) +
-                                   " --input-script " FISHING_CONTENT_DIR "/scripts/" + script + " --store " +
-                                   save.path());
+                                   " --input-script " + std::string(FISHING_CONTENT_DIR) + "/scripts/" + script +
+                                   " --store " + save.path());
 }
 
 // Home shop (sardines unlock at start), board, catch sardines, moor, sell,

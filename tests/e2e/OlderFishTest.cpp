@@ -8,6 +8,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
+#include "platform/ContentDir.h"
 
 #include <future>
 #include <string>
@@ -33,9 +34,8 @@ using testsupport::ProcessRun;
 using testsupport::SaveFile;
 
 ProcessRun Trip(const SaveFile& save) {
-    return testsupport::RunFishing("--headless --no-draw --dt 0.02 --seed 1 --scene Main --frames 1000 --input-script " FISHING_CONTENT_DIR
-                                   "/scripts/older.txt --store " +
-                                   save.path());
+    return testsupport::RunFishing("--headless --no-draw --dt 0.02 --seed 1 --scene Main --frames 1000 --input-script " +
+                                   std::string(FISHING_CONTENT_DIR) + "/scripts/older.txt --store " + save.path());
 }
 
 }  // namespace

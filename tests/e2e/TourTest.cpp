@@ -11,6 +11,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
+#include "platform/ContentDir.h"
 
 #include <unistd.h>
 
@@ -44,7 +45,8 @@ double Flat(const std::array<double, 3>& p, double x, double z) { return std::hy
 TEST(TourTest, TheTourEndsAboardAtTheFirstDockAndARestartResumesThere) {
     SaveFile save("tour");
     ProcessRun tour =
-        Fishing("--frames 2450 --input-script " FISHING_CONTENT_DIR "/scripts/tour.txt --store " + save.path());
+        Fishing("--frames 2450 --input-script " + std::string(FISHING_CONTENT_DIR) + "/scripts/tour.txt --store " +
+                save.path());
     ASSERT_EQ(tour.code, 0) << tour.output;
 
     EXPECT_EQ(save.Int("PlayerMode"), 1) << "the tour ends in the boat";

@@ -6,6 +6,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
+#include "platform/ContentDir.h"
 
 #include <future>
 #include <string>
@@ -21,7 +22,7 @@ ProcessRun Fishing(const std::string& args) { return testsupport::RunFishing("--
 // done, in order, and the trip ends on foot. Stopped right after boarding,
 // only the first two steps are stored.
 TEST(TutorialTest, AFreshSaveWalksTheStepsInOrderAndStoresEachOne) {
-    const std::string script = "--input-script " FISHING_CONTENT_DIR "/scripts/tutorial.txt --store ";
+    const std::string script = "--input-script " + std::string(FISHING_CONTENT_DIR) + "/scripts/tutorial.txt --store ";
     SaveFile early("tutorial-early");
     SaveFile whole("tutorial-whole");
     // Whole games take a while each; the two run side by side.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "FishingScene.h"
+#include "SaveFile.h"
 
 using eng::SettingsStore;
 using fishingtest::FishingScene;
@@ -96,9 +97,10 @@ TEST_F(Inventory, AddAndRemoveShowAtOnceAndRowsKeepCatalogueOrder) {
 }
 
 TEST_F(Inventory, CountsSurviveARestart) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("fishing-inventory-" + std::to_string(getpid()) + ".db")).string();
-    std::filesystem::remove(path);
+    // Gone with its backup on both ends: a backup left by an earlier run
+    // would be restored into the first open.
+    const testsupport::SaveFile save("fishing-inventory");
+    const std::string& path = save.path();
     ASSERT_TRUE(SettingsStore::Open(path).Persistent());
     {
         FishingScene s;
@@ -122,7 +124,4 @@ TEST_F(Inventory, CountsSurviveARestart) {
         EXPECT_FALSE(Row(s, 0)->gameObject().activeSelf());
     }
     (void)SettingsStore::Close();
-    std::filesystem::remove(path);
-    std::filesystem::remove(path + "-wal");
-    std::filesystem::remove(path + "-shm");
 }

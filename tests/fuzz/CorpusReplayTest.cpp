@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "TestPaths.h"
 #include "fuzz/FuzzTargets.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "GameProcess.h"
+#include "TestPaths.h"
 
 #include <sys/wait.h>
 

@@ -50,12 +50,18 @@ TEST(NumberFormat, GroupedPatternFollowsTheCulture) {
 }
 
 TEST(NumberFormat, UnsupportedPatternOrCultureFallsBackToPlainDigitsWithOneWarning) {
+    // Each is warned about once a process: a run of its own (--gtest_repeat)
+    // asks for a pattern and a culture that no earlier run used up.
+    static int run = 0;
+    ++run;
+    const std::string pattern = "#,0." + std::string(static_cast<size_t>(run) + 1, '0');
+    const std::string culture = "xx-X" + std::to_string(run);
     eng::ScopedLogCapture log;
-    EXPECT_EQ(NumberFormat::Format(1500, "#,0.00", "is-IS"), "1500");
-    EXPECT_EQ(NumberFormat::Format(-1500, "#,0", "xx-XX"), "-1500");
-    EXPECT_EQ(NumberFormat::Format(1500, "#,0", "xx-XX"), "1500");
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "'#,0.00'"));
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "'xx-XX'"));
+    EXPECT_EQ(NumberFormat::Format(1500, pattern, "is-IS"), "1500");
+    EXPECT_EQ(NumberFormat::Format(-1500, "#,0", culture), "-1500");
+    EXPECT_EQ(NumberFormat::Format(1500, "#,0", culture), "1500");
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "'" + pattern + "'"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "'" + culture + "'"));
     EXPECT_EQ(log.Count(eng::LogLevel::Warning), 2u);
 }
 

@@ -18,6 +18,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
+#include "platform/ContentDir.h"
 
 namespace {
 
@@ -87,9 +88,8 @@ std::string Tail(const std::string& s) { return s.size() > 4000 ? s.substr(s.siz
 TEST(WholeGameTest, TheAutopilotFinishesTheGameFromAFreshSaveWithEveryKeyFinal) {
     const Content content = ReadContent(MainScene(FISHING_CONTENT_DIR));
     ASSERT_FALSE(content.fish.empty());
-    // The islands, shops and boat panel of "Main" arrive with its economy
-    // content; until then there is no game to finish.
-    if (content.islands.empty()) GTEST_SKIP() << "the main scene has no islands yet";
+    ASSERT_FALSE(content.islands.empty()) << "the main scene has lost its islands";
+    ASSERT_FALSE(content.upgrades.empty()) << "the main scene has lost its upgrades";
     SaveFile save("whole-game");
     ProcessRun r = Autoplay(save.path());
     ASSERT_EQ(r.code, 0) << Tail(r.output);
@@ -112,7 +112,9 @@ TEST(WholeGameTest, TheAutopilotFinishesTheGameFromAFreshSaveWithEveryKeyFinal) 
     }
     for (int i = 0; i < content.steps; ++i) is("TutorialStep" + std::to_string(i), 1);
     is("ActiveShip", content.ships - 1);
-    for (const std::string& u : content.upgrades) EXPECT_GE(save.Int(u + "Spec").value_or(0), 1) << u;
+    // The autopilot buys every row up to level 3 before it is done, and no
+    // further (the game itself sets no top level).
+    for (const std::string& u : content.upgrades) EXPECT_EQ(save.Int(u + "Spec"), 3) << u;
     is("ShipHasValues", 1);
     is("CharacterHasValues", 1);
     EXPECT_TRUE(save.Int("PlayerMode") == 0 || save.Int("PlayerMode") == 1);
@@ -137,7 +139,7 @@ size_t Occurrences(const std::string& text, const std::string& what) {
 // alone (one session, the social service started again).
 TEST(WholeGameTest, AutoplayCyclesStartEachGameOverOnAFreshSaveInTheSameProcess) {
     const Content content = ReadContent(MainScene(FISHING_CONTENT_DIR));
-    if (content.gates.empty()) GTEST_SKIP() << "the main scene has no gate yet";
+    ASSERT_FALSE(content.gates.empty()) << "the main scene has lost its gate";
     SaveFile save("whole-game-cycles");
     SaveFile first = SaveFile::At(save.path() + ".cycle-1");
     const std::string events = save.path() + ".events", firstEvents = first.path() + ".events";
@@ -206,7 +208,7 @@ TEST(WholeGameTest, AnUnreachablePadIsReportedAsAStallNamingTheIsland) {
         for (json& o : scene["objects"])
             if (o.value("id", "") == trigger) o["position"] = json::array({0, 60, 0});
     });
-    if (island.empty()) GTEST_SKIP() << "the main scene has no islands yet";
+    ASSERT_FALSE(island.empty()) << "the main scene has lost its islands";
     SaveFile save("whole-game-stall");
     ProcessRun r = Autoplay(save.path(), "--content " + content.path());
     EXPECT_EQ(r.code, 3) << Tail(r.output);
