@@ -221,4 +221,25 @@ TEST(WholeGameTest, AnUnreachablePadIsReportedAsAStallNamingTheIsland) {
     EXPECT_EQ(r.output.find("island unlocked: " + island), std::string::npos);
 }
 
+// PLAY into a main scene that does not load: the start screen says why,
+// and the autopilot, which would only press PLAY again, ends the run with
+// the status of a scene that cannot be loaded and the place that is wrong.
+TEST(WholeGameTest, AMainThatDoesNotLoadEndsTheAutoplayedRunNamingTheFileAndField) {
+    EditedContent content("autopilot-broken-main", [](json& scene) {
+        for (json& o : scene["objects"])
+            if (o.contains("components"))
+                for (json& c : o["components"])
+                    if (c.value("type", "") == "IslandOpener") c["fields"]["price"] = -40;
+    });
+    SaveFile save("whole-game-broken-main");
+    ProcessRun r = Autoplay(save.path(), "--content " + content.path());
+    EXPECT_EQ(r.code, 1) << Tail(r.output);
+    EXPECT_NE(r.output.find("autopilot: the game could not be loaded, the run ends: "), std::string::npos)
+        << Tail(r.output);
+    EXPECT_NE(r.output.find(content.path() + "/scenes/Main.json: object '"), std::string::npos) << Tail(r.output);
+    EXPECT_NE(r.output.find("component 'IslandOpener', field 'price': value -40 is outside"), std::string::npos)
+        << Tail(r.output);
+    EXPECT_EQ(r.output.find("stalled"), std::string::npos) << Tail(r.output);
+}
+
 }  // namespace
