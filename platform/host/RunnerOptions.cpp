@@ -144,6 +144,10 @@ RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
         r.error = "--autoplay-cycles needs --store FILE (a save of the run's own: each cycle sets it aside)";
         return r;
     }
+    if (!o.autoplayPictures.empty() && o.noDraw) {
+        r.error = "--autoplay-pictures needs the frames drawn: it cannot go with --no-draw";
+        return r;
+    }
     if (!o.autoplayPictures.empty() && o.screenshot.empty())
         o.screenshot = (std::filesystem::path(o.autoplayPictures) / "4-end.png").string();
     if (o.scene.find_first_of("/\\") != std::string::npos || o.scene.find("..") != std::string::npos) {

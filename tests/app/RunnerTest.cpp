@@ -46,6 +46,7 @@ TEST(RunnerTest, BadCommandLinesExitNonZeroSayingWhatWasWrong) {
         {"--autoplay-cycles 0 --store x.db", "--autoplay-cycles needs a whole number from 1"},
         {"--autoplay-cycles 2", "--autoplay-cycles needs --store FILE"},
         {"--autoplay-seconds -5", "--autoplay-seconds needs seconds greater than 0"},
+        {"--autoplay-pictures /tmp/p --no-draw", "--autoplay-pictures needs the frames drawn"},
     };
     for (const Case& c : cases) {
         ProcessRun r = Fishing(c.args);

@@ -242,4 +242,27 @@ TEST(WholeGameTest, AMainThatDoesNotLoadEndsTheAutoplayedRunNamingTheFileAndFiel
     EXPECT_EQ(r.output.find("stalled"), std::string::npos) << Tail(r.output);
 }
 
+// Pictures of an autoplayed game go into the folder named, made for them:
+// the start a second into play, and the last frame; a moment the game has
+// not reached (two seconds of play hold no sale) has no picture.
+TEST(WholeGameTest, AutoplayPicturesAreWrittenIntoTheFolderAsTheMomentsCome) {
+    const fs::path dir = fs::temp_directory_path() / ("autoplay-pictures-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    SaveFile save("whole-game-pictures");
+    ProcessRun r = testsupport::RunFishing("--headless --dt 0.02 --seed 1 --autoplay-seconds 2 --store " + save.path() +
+                                           " --autoplay-pictures " + (dir / "run").string());
+    if (r.output.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    EXPECT_EQ(r.code, 0) << Tail(r.output);
+    EXPECT_NE(r.output.find("autopilot: picture " + (dir / "run" / "1-start.png").string()), std::string::npos)
+        << Tail(r.output);
+    for (const char* file : {"1-start.png", "4-end.png"}) {
+        std::ifstream in(dir / "run" / file, std::ios::binary);
+        char head[8] = {};
+        in.read(head, sizeof head);
+        EXPECT_EQ(std::string(head + 1, 3), "PNG") << file;
+    }
+    EXPECT_FALSE(fs::exists(dir / "run" / "2-first-sale.png"));
+    fs::remove_all(dir);
+}
+
 }  // namespace
