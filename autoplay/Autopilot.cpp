@@ -10,11 +10,15 @@
 #include "movement/DockController.h"
 #include "movement/RemoteTrigger.h"
 #include "movement/ShipController.h"
+#include "shell/MenuController.h"
 #include "platform/host/Application.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/services/Advertisement.h"
+#include "platform/services/OfflineAdNetwork.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
@@ -68,7 +72,9 @@ Autopilot::Autopilot(eng::World& world) : world_(world) {
 void Autopilot::OnFrameBegin(float) {
     if (done_) return;
     const double now = world_.time().time;
+    if (LoadFailed(now)) return;
     Milestones(now);
+    Pictures(now);
     if (seenOnce_ && playSeconds > 0 && now - start_ >= playSeconds) return Finish(now, "its play time is up");
     auto onFoot = [this](Vec3 p) {
         eng::NavMeshSurface* walk = WalkMesh();
@@ -90,8 +96,33 @@ double Autopilot::played() const {
 
 void Autopilot::Mark(double now, std::string what) {
     eng::Log::Info("autopilot: " + Seconds(now - start_) + " s: " + what);
+    if (pictures_[1].due < 0 && what.starts_with("first sale")) pictures_[1].due = now + 2.0;
+    if (pictures_[2].due < 0 && (what.starts_with("gate opened") || what.starts_with("island unlocked")))
+        pictures_[2].due = now + 1.0;
     milestones_.push_back({now - start_, std::move(what)});
     lastProgress_ = now;
+}
+
+void Autopilot::Pictures(double now) {
+    if (picturesFolder.empty() || !seenOnce_) return;
+    if (pictures_[0].due < 0) pictures_[0].due = start_ + 1.0;
+    // An interstitial over the whole screen shows nothing of the game: the
+    // picture waits until it is gone.
+    if (eng::Advertisement::offline().showing()) return;
+    for (Picture& p : pictures_) {
+        if (p.taken || p.due < 0 || now < p.due) continue;
+        p.taken = true;
+        eng::RenderSystem* render = world_.FindSystem<eng::RenderSystem>();
+        if (!render || !render->renderer() || !render->target()) {
+            if (!picturesUndrawnSaid_) eng::Log::Warning("autopilot: no pictures: nothing is drawn");
+            picturesUndrawnSaid_ = true;
+            continue;
+        }
+        const std::string file = picturesFolder + "/" + p.file;
+        // Drawn, and written, in this frame's render phase.
+        render->RequestCapture(file);
+        eng::Log::Info("autopilot: picture " + file);
+    }
 }
 
 void Autopilot::Milestones(double now) {
@@ -447,6 +478,21 @@ void Autopilot::Finish(double now, const char* why) {
     finished_ = true;
     endedAt_ = now - start_;
     eng::Application::Quit(0);
+}
+
+bool Autopilot::LoadFailed(double now) {
+    for (const MenuController* menu : world_.FindObjectsOfType<MenuController>()) {
+        if (menu->loadError().empty()) continue;
+        Stick({}, now);
+        // Pressing PLAY again would only fail again: the file is broken.
+        eng::Log::Error("autopilot: the game could not be loaded, the run ends: " + menu->loadError());
+        endedAt_ = played();
+        done_ = true;
+        loadFailed_ = true;
+        eng::Application::Quit(kLoadFailedExitCode);
+        return true;
+    }
+    return false;
 }
 
 void Autopilot::Stall(double now, const AutopilotGoal& goal) {

@@ -20,13 +20,23 @@
 //     surface, the one the boat's own agent uses) for the boat, and a mesh
 //     of the walkable ground (the tops of the boxes on the character's
 //     ground layer) for the character.
+//  Pictures: with `picturesFolder` set, the frame is written there as a PNG
+//  at the game's moments a newcomer would want to see: 1-start.png a second
+//  into play, 2-first-sale.png two seconds after the first sale (the
+//  counter has risen), 3-first-unlock.png a second after the first gate or
+//  island opened (what it revealed growing in); while an ad covers the
+//  screen, a picture that is due waits until it is gone. Each is logged
+//  ("autopilot: picture <file>"); undrawn, none is taken (said once).
 //  4. When nothing is left to buy the run ends with exit status 0 and the
 //     milestone table in the log; so does a run that has played for
 //     `playSeconds` (when set). When no milestone has come for
 //     `stallSeconds` of game time the run ends with status 3 and an error
-//     naming where the autopilot stood and what it was waiting for. Either
-//     way it acts no more; the runner decides what follows (it may start the
-//     game over, with a new autopilot, on a fresh save).
+//     naming where the autopilot stood and what it was waiting for. When the
+//     start screen says the main scene could not be loaded (PLAY into a
+//     broken file), the run ends at once with status 1 and that message
+//     (the file, object and field), as a start with a broken scene does.
+//     Either way it acts no more; the runner decides what follows (it may
+//     start the game over, with a new autopilot, on a fresh save).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,15 +72,21 @@ public:
     double stallSeconds = 600;
     // Exit status of a stalled run.
     static constexpr int kStallExitCode = 3;
+    // Exit status of a run whose main scene did not load.
+    static constexpr int kLoadFailedExitCode = 1;
     // Game time of play (from the main scene coming up) after which the run
     // ends as though the game were done; 0: no limit.
     double playSeconds = 0;
+    // Where the pictures go (see above); empty: none.
+    std::string picturesFolder;
 
     const std::vector<Milestone>& milestones() const { return milestones_; }
     // The run ended well (nothing left to buy, or its play time was up), or
     // stalled.
     bool finished() const { return finished_; }
-    bool stalled() const { return done_ && !finished_; }
+    bool stalled() const { return done_ && !finished_ && !loadFailed_; }
+    // The main scene did not load (the start screen said why).
+    bool loadFailed() const { return loadFailed_; }
     // Game time played, from the main scene coming up, until the run ended
     // or until now.
     double played() const;
@@ -79,6 +95,7 @@ public:
 
 private:
     void Milestones(double now);
+    void Pictures(double now);
     void Mark(double now, std::string what);
     void Carry(const AutopilotGoal& goal, double now);
     void GoOnFoot(eng::Vec3 target, double now);
@@ -89,6 +106,8 @@ private:
     void Tap(eng::GameObject& button, eng::GameObject* opener, double now);
     void Finish(double now, const char* why);
     void Stall(double now, const AutopilotGoal& goal);
+    // Ends the run when the start screen reports a failed load; true then.
+    bool LoadFailed(double now);
     eng::NavMeshSurface* WalkMesh();
     // Whether the character can walk from `from` to `target` (cached for a
     // second): false when the target lies on another island.
@@ -129,6 +148,15 @@ private:
     bool reachable_ = true;
     bool done_ = false;
     bool finished_ = false;
+    bool loadFailed_ = false;
+    struct Picture {
+        const char* file;
+        double due;  // game time; < 0: its moment has not come
+        bool taken;
+    };
+    Picture pictures_[3] = {{"1-start.png", -1, false}, {"2-first-sale.png", -1, false},
+                            {"3-first-unlock.png", -1, false}};
+    bool picturesUndrawnSaid_ = false;
     double endedAt_ = 0;
 };
 

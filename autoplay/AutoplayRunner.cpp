@@ -1,6 +1,7 @@
 #include "autoplay/AutoplayRunner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "autoplay/Autopilot.h"
@@ -20,7 +21,10 @@ std::string Megabytes(uint64_t bytes) {
 }
 
 void Report(uint32_t cycle, uint32_t cycles, const Autopilot& pilot, double gameTime) {
-    const char* how = pilot.finished() ? "ended" : pilot.stalled() ? "stalled" : "cut off";
+    const char* how = pilot.finished()     ? "ended"
+                      : pilot.stalled()    ? "stalled"
+                      : pilot.loadFailed() ? "did not load"
+                                           : "cut off";
     // What the allocator merely keeps would hide or fake growth.
     eng::ProcessMemory::ReleaseFreed();
     char times[96];
@@ -36,9 +40,15 @@ void Report(uint32_t cycle, uint32_t cycles, const Autopilot& pilot, double game
 
 int AutoplayRunner::Run(eng::Engine& engine, const eng::RunnerOptions& options) {
     const uint32_t cycles = options.autoplayCycles;
+    if (!options.autoplayPictures.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.autoplayPictures, ec);
+        if (ec) eng::Log::Error("cannot make the pictures folder " + options.autoplayPictures + ": " + ec.message());
+    }
     for (uint32_t cycle = 1;; ++cycle) {
         Autopilot& pilot = engine.world().GetSystem<Autopilot>();
         if (options.autoplaySeconds) pilot.playSeconds = *options.autoplaySeconds;
+        pilot.picturesFolder = options.autoplayPictures;
         if (cycles > 0) (void)eng::ProcessMemory::ResetPeak();
         const int code = engine.Run();
         if (cycles == 0) return code;

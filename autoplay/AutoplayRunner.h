@@ -11,7 +11,7 @@
 // the run is asked to quit. Each game of a cycled run ends with one line in
 // the log, for soak runs that watch the process's memory:
 //
-//   autoplay: cycle <n> of <N> <ended|stalled|cut off> at <play> s of play (<game> s
+//   autoplay: cycle <n> of <N> <ended|stalled|did not load|cut off> at <play> s of play (<game> s
 //     of game time); resident <R> MB, peak <P> MB, heap in use <H> MB
 //
 // resident and peak (since that game began) from /proc/self/status, the

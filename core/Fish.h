@@ -19,7 +19,7 @@ struct Fish {
     static void DeclareFields(F& f) {
         f.Field("name", &Fish::name)
             .Field("fishTemplate", &Fish::fishTemplate)
-            .Field("price", &Fish::price)
+            .Field("price", &Fish::price).Range(0, 1000000)
             .Field("icon", &Fish::icon)
             .Field("iconSimple", &Fish::iconSimple);
     }

@@ -24,7 +24,7 @@ struct Fish2 {
     template <class F>
     static void DeclareFields(F& f) {
         f.Field("name", &Fish2::name)
-            .Field("price", &Fish2::price)
+            .Field("price", &Fish2::price).Range(0, 1000000)
             .Field("icon", &Fish2::icon)
             .Field("iconSimple", &Fish2::iconSimple)
             .Field("visual", &Fish2::visual).Required()

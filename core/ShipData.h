@@ -18,11 +18,11 @@ struct ShipData {
     template <class F>
     static void DeclareFields(F& f) {
         f.Field("modelTemplate", &ShipData::modelTemplate).Required()
-            .Field("speed", &ShipData::speed)
-            .Field("range", &ShipData::range)
-            .Field("inventory", &ShipData::inventory)
+            .Field("speed", &ShipData::speed).Range(0, 10000)
+            .Field("range", &ShipData::range).Range(0, 10000)
+            .Field("inventory", &ShipData::inventory).Range(0, 100000)
             .Field("icon", &ShipData::icon)
-            .Field("price", &ShipData::price);
+            .Field("price", &ShipData::price).Range(0, 1000000000);
     }
 };
 

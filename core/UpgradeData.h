@@ -22,10 +22,10 @@ struct UpgradeData {
     template <class F>
     static void DeclareFields(F& f) {
         f.Field("active", &UpgradeData::active)
-            .Field("startPrice", &UpgradeData::startPrice)
+            .Field("startPrice", &UpgradeData::startPrice).Range(0, 1000000000)
             .Field("increaseRate", &UpgradeData::increaseRate)
             .Field("isInt", &UpgradeData::isInt)
-            .Field("priceMultiplier", &UpgradeData::priceMultiplier)
+            .Field("priceMultiplier", &UpgradeData::priceMultiplier).Range(0, 100)
             .Field("icon", &UpgradeData::icon)
             .Field("iconColor", &UpgradeData::iconColor)
             .Field("header", &UpgradeData::header)

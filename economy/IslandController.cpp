@@ -19,8 +19,8 @@ void IslandController::DeclareFields(Fields<IslandController>& f) {
         .Field("previousIsland", &IslandController::previousIsland)
         .Field("shopController", &IslandController::shopController)
         .Field("unlocked", &IslandController::unlocked)
-        .Field("price", &IslandController::price)
-        .Field("countDownSpeed", &IslandController::countDownSpeed)
+        .Field("price", &IslandController::price).Range(0, 1000000000)
+        .Field("countDownSpeed", &IslandController::countDownSpeed).Range(0.001, 3600)
         .Field("GUI", &IslandController::GUI).Required()
         .Field("trigger", &IslandController::trigger).Required()
         .Field("priceText", &IslandController::priceText)
@@ -90,6 +90,14 @@ Routine IslandController::CheckPreviousIsland() {
 }
 
 void IslandController::OnPaidStep() { Haptics::LightImpact(); }
+
+// Every island has restored `unlocked` before the first physics step (the
+// first-frame steps all run first), so this holds from the first step on,
+// while the pad itself is hidden only at the end of the first frame.
+bool IslandController::Offered() const {
+    const IslandController* previous = previousIsland.get();
+    return !previous || previous->unlocked;
+}
 
 void IslandController::Unlock() {
     ReadId();

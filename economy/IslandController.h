@@ -8,7 +8,8 @@
 //
 // Islands form a chain: an island whose `previousIsland` is still locked
 // hides its pad one frame after start (when every island has restored its
-// state) and shows it when the previous one raises onUnlocked.
+// state) and shows it when the previous one raises onUnlocked. Until then it
+// takes no payment, even from a character restored standing on it.
 //
 // The island's id is the `uniqueId` of the UniqueId component on its own
 // object; it prefixes the saved keys (id + "Unlocked", id +
@@ -51,6 +52,7 @@ protected:
     void OnFirstFrame() override;
     void Unlock() override;
     void OnPaidStep() override;
+    bool Offered() const override;
 
 private:
     void ReadId();

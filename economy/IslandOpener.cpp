@@ -16,11 +16,11 @@ using namespace eng;
 void IslandOpener::DeclareFields(Fields<IslandOpener>& f) {
     f.Field("gameController", &IslandOpener::gameController)
         .Field("unlocked", &IslandOpener::unlocked)
-        .Field("price", &IslandOpener::price)
+        .Field("price", &IslandOpener::price).Range(0, 1000000000)
         .Field("block", &IslandOpener::block).Required()
         .Field("trigger", &IslandOpener::trigger).Required()
         .Field("priceText", &IslandOpener::priceText)
-        .Field("countDownSpeed", &IslandOpener::countDownSpeed)
+        .Field("countDownSpeed", &IslandOpener::countDownSpeed).Range(0.001, 3600)
         .Field("countdownStarted", &IslandOpener::countdownStarted)
         .Field("priceLeft", &IslandOpener::priceLeft)
         .Field("ease", &IslandOpener::ease)

@@ -50,7 +50,7 @@ void PricePad::RestorePriceLeft() {
 }
 
 void PricePad::OnPadEnter(Collider& other) {
-    if (unlocked || !other.CompareTag("Character")) return;
+    if (unlocked || !other.CompareTag("Character") || !Offered()) return;
     const GameController* game = gameController.get();
     // Nothing left to pay (the game stopped between the last payment and the
     // unlock) opens the pad whatever the balance.
@@ -63,7 +63,7 @@ void PricePad::OnPadExit(Collider& other) {
 }
 
 void PricePad::OnPhysicsStep() {
-    if (inert_ || unlocked || !countdownStarted) return;
+    if (inert_ || unlocked || !countdownStarted || !Offered()) return;
     if (priceLeft <= 0) {
         Unlock();
         return;

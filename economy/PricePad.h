@@ -16,6 +16,10 @@
 //  Unlock()       the payment step found nothing left (0 or less): open for
 //                 good. Called from the physics step, once.
 //  OnPaidStep()   after each step that took coins.
+//  Offered()      whether the pad is on offer now; a pad that is not (an
+//                 island whose previous island is still locked) takes no
+//                 coins, also from a character that stands on it at start,
+//                 before the pad is hidden at the end of the first frame.
 //
 // An owner without a block id, or with a non-positive or non-finite
 // countDownSpeed, is reported once, naming its object; the first stays
@@ -64,6 +68,7 @@ protected:
 
     virtual void Unlock() = 0;
     virtual void OnPaidStep() {}
+    virtual bool Offered() const { return true; }
 
 private:
     void OnPadEnter(eng::Collider& other);

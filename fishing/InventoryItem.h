@@ -15,7 +15,9 @@ struct InventoryItem {
 
     template <class F>
     static void DeclareFields(F& f) {
-        f.Field("name", &InventoryItem::name).Field("count", &InventoryItem::count).Field("ui", &InventoryItem::ui);
+        f.Field("name", &InventoryItem::name)
+            .Field("count", &InventoryItem::count).Range(0, 1000000)
+            .Field("ui", &InventoryItem::ui);
     }
 };
 

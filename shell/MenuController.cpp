@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 
 namespace game {
@@ -19,6 +20,8 @@ void MenuController::startGame() {
 
 eng::Routine MenuController::LoadRoutine() {
     loading_ = true;
+    loadError_.clear();
+    if (eng::Text* t = loadingError.get()) t->gameObject().SetActive(false);
     std::shared_ptr<eng::AsyncOperation> op = eng::SceneManager::LoadSceneAsync(kMainScene);
     if (eng::GameObject* b = playButton.get()) b->SetActive(false);
     if (eng::GameObject* c = loadingContainer.get()) c->SetActive(true);
@@ -32,6 +35,20 @@ eng::Routine MenuController::LoadRoutine() {
     if (op->error().empty()) co_return;
     if (eng::GameObject* c = loadingContainer.get()) c->SetActive(false);
     if (eng::GameObject* b = playButton.get()) b->SetActive(true);
+    loadError_ = op->error();
+    ShowLoadError();
+}
+
+void MenuController::ShowLoadError() {
+    eng::Text* t = loadingError.get();
+    if (!t) return;
+    // The player's screen has no room for the content folder's path: the
+    // file is named from there (scenes/Main.json), the rest as reported.
+    std::string why = loadError_;
+    const std::string root = eng::SceneManager::ContentDir() + "/";
+    for (size_t at; (at = why.find(root)) != std::string::npos;) why.erase(at, root.size());
+    t->text = "The game could not be loaded:\n" + why;
+    t->gameObject().SetActive(true);
 }
 
 }  // namespace game

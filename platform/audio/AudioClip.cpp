@@ -7,8 +7,8 @@
 #include <fstream>
 #include <map>
 
-#include "platform/ContentDir.h"
 #include "platform/audio/AudioManager.h"
+#include "platform/content/ContentRoot.h"
 #include "platform/log/Log.h"
 
 namespace eng {
@@ -16,7 +16,7 @@ namespace eng {
 namespace {
 
 struct ClipCache {
-    std::string directory = std::string(FISHING_CONTENT_DIR) + "/sounds";
+    std::string directory;  // empty: the content root's sounds/
     // Keyed by directory and name, so a test that points the folder elsewhere
     // never gets a clip from the old one.
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
@@ -49,7 +49,7 @@ bool StartsLikeSound(const std::string& path) {
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
     ClipCache& cache = Cache();
-    const std::string base = cache.directory + "/" + std::string(name);
+    const std::string base = Directory() + "/" + std::string(name);
     if (auto it = cache.clips.find(base); it != cache.clips.end()) return it->second;
 
     std::string path;
@@ -77,7 +77,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
 
 void AudioClip::SetDirectory(std::string path) { Cache().directory = std::move(path); }
 
-const std::string& AudioClip::Directory() { return Cache().directory; }
+std::string AudioClip::Directory() {
+    const std::string& set = Cache().directory;
+    return set.empty() ? ContentRoot::Path("sounds") : set;
+}
 
 AudioClip::AudioClip(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
 

@@ -26,9 +26,9 @@ public:
     static std::shared_ptr<AudioClip> Load(std::string_view name);
 
     // The folder Load reads from; by default the sounds folder of the content
-    // tree. Clips loaded before a change keep their file.
+    // root (ContentRoot). Clips loaded before a change keep their file.
     static void SetDirectory(std::string path);
-    static const std::string& Directory();
+    static std::string Directory();
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;

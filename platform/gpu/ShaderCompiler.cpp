@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/ContentDir.h"
+#include "platform/content/ContentRoot.h"
 
 namespace eng {
 
@@ -67,9 +67,7 @@ std::string TrimLog(std::string log) {
 }  // namespace
 
 std::string ShaderCompiler::ContentPath(std::string_view relativePath) {
-    std::filesystem::path p(relativePath);
-    if (p.is_absolute()) return p.string();
-    return (std::filesystem::path(FISHING_CONTENT_DIR) / p).lexically_normal().string();
+    return ContentRoot::Path(relativePath);
 }
 
 GpuStatus ShaderCompiler::LoadSource(std::string_view relativePath, Source& out) {

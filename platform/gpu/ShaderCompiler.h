@@ -3,7 +3,7 @@
 // reporting every failure with the file name and the driver's log.
 //
 // Source conventions shared by compute kernels and render shaders:
-// - Paths are relative to FISHING_CONTENT_DIR ("shaders/lit.vert").
+// - Paths are relative to the content root (ContentRoot: "shaders/lit.vert").
 // - `#include "name.glsl"` on a line of its own pastes that file (relative to
 //   the including file's folder), once per file. Each file gets its own GLSL
 //   source-string number, so a driver message "1:12" means line 12 of files[1];

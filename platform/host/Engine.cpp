@@ -1,5 +1,6 @@
 #include "platform/host/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "platform/audio/AudioManager.h"
+#include "platform/content/ContentRoot.h"
 #include "platform/gpu/GLContext.h"
 #include "platform/host/Application.h"
 #include "platform/host/StoreCommitSystem.h"
@@ -137,7 +139,10 @@ bool Engine::Start() {
             return false;
         }
     }
+    // So is the content folder: one that lacks a file the game reads is
+    // named with the file before the save is created.
     if (!options_.content.empty()) SceneManager::SetContentDir(options_.content);
+    if (!CheckContent()) return false;
     Application::SetHeadless(options_.headless);
     Application::ClearQuitRequest();
     std::signal(SIGINT, OnSignal);
@@ -165,6 +170,32 @@ bool Engine::Start() {
     script_ = script.commands();
     if (!StartWorld()) return false;
     started_ = true;
+    return true;
+}
+
+bool Engine::CheckContent() {
+    const std::string dir = ContentRoot::Dir();
+    const std::string startScene = "scenes/" + options_.scene + ".json";
+    std::vector<std::string> missing = ContentRoot::Missing(dir);
+    if (!missing.empty()) {
+        error_ = "the content folder " + dir + " lacks " + missing[0];
+        const size_t listed = std::min<size_t>(missing.size(), 5);
+        for (size_t i = 1; i < listed; ++i) error_ += ", " + missing[i];
+        if (missing.size() > listed) error_ += " and " + std::to_string(missing.size() - listed) + " more files";
+        error_ += " (a content folder holds the game's scenes, shaders, sounds, fonts and sprites)";
+        startExitCode_ = 2;
+        Log::Error(error_);
+        return false;
+    }
+    // The start scene as the loader would name it (a scene that cannot be
+    // loaded ends the run with status 1), only sooner.
+    if (!ContentRoot::Missing(dir, {startScene}).empty()) {
+        error_ = ContentRoot::Path(startScene) + ": cannot open the file: the content folder " + dir + " lacks " +
+                 startScene;
+        startExitCode_ = 1;
+        Log::Error(error_);
+        return false;
+    }
     return true;
 }
 

@@ -66,13 +66,17 @@ public:
     const std::string& error() const { return error_; }
     // The process exit code of a run that did not start: 2 when something
     // given on the command line is unusable (an input script that cannot be
-    // read or parsed), 1 otherwise (a scene that cannot be loaded).
+    // read or parsed, a content folder that lacks a file the game reads), 1
+    // otherwise (a scene that cannot be loaded).
     int startExitCode() const { return startExitCode_; }
     // One frame with this delta (tests and the runner).
     void Frame(float dt);
 
 private:
     void StartGraphics();
+    // Whether the content folder has every file the game reads, and the
+    // start scene; otherwise the error names what it lacks.
+    bool CheckContent();
     bool StartWorld();
     // The game's end, short of the devices and the store: the analytics
     // session's record, then the world's destroy hooks, and the world gone.

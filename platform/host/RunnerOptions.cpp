@@ -20,10 +20,13 @@ const char* RunnerUsage() {
            "  --input-script FILE    drive the joystick and buttons from a script\n"
            "  --autoplay             the game plays itself to the end; exits non-zero when it stalls\n"
            "  --autoplay-cycles N    autoplay N games in this one process, each on a fresh save:\n"
-           "                         the last one's save is set aside as FILE.cycle-<n> (needs --store)\n"
+           "                         each game's save is set aside as FILE.cycle-<n> before the\n"
+           "                         next game starts; the last one's stays in FILE (needs --store)\n"
            "  --autoplay-seconds S   autoplay: each game ends (as done) after S seconds of play\n"
+           "  --autoplay-pictures DIR  autoplay, writing pictures of the start, the first sale,\n"
+           "                         the first unlock and the end into DIR (made if need be)\n"
            "  --screenshot FILE      write a PNG of the last frame\n"
-           "  --content DIR          where scenes, shaders and sounds are\n"
+           "  --content DIR          the content folder: scenes, shaders, sounds, fonts and sprites\n"
            "  --log FILE             also write the log to FILE\n"
            "  --help                 show this and exit\n";
 }
@@ -113,8 +116,9 @@ RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
             if (!number("a seed", seed, any, "a whole number from 0 to 4294967295")) return r;
             o.seed = seed;
         } else if (a == "--store" || a == "--scene" || a == "--input-script" || a == "--screenshot" ||
-                   a == "--content" || a == "--log") {
-            const std::string* v = value(a == "--scene" ? "a scene name" : a == "--content" ? "a folder" : "a file");
+                   a == "--content" || a == "--log" || a == "--autoplay-pictures") {
+            const bool folder = a == "--content" || a == "--autoplay-pictures";
+            const std::string* v = value(a == "--scene" ? "a scene name" : folder ? "a folder" : "a file");
             if (!v) return r;
             if (v->empty()) {
                 r.error = a + " needs a non-empty value";
@@ -125,8 +129,10 @@ RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
                                : a == "--input-script" ? o.inputScript
                                : a == "--screenshot"   ? o.screenshot
                                : a == "--content"      ? o.content
-                                                       : o.log;
+                               : a == "--log"          ? o.log
+                                                       : o.autoplayPictures;
             dst = *v;
+            if (a == "--autoplay-pictures") o.autoplay = true;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
@@ -138,6 +144,12 @@ RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
         r.error = "--autoplay-cycles needs --store FILE (a save of the run's own: each cycle sets it aside)";
         return r;
     }
+    if (!o.autoplayPictures.empty() && o.noDraw) {
+        r.error = "--autoplay-pictures needs the frames drawn: it cannot go with --no-draw";
+        return r;
+    }
+    if (!o.autoplayPictures.empty() && o.screenshot.empty())
+        o.screenshot = (std::filesystem::path(o.autoplayPictures) / "4-end.png").string();
     if (o.scene.find_first_of("/\\") != std::string::npos || o.scene.find("..") != std::string::npos) {
         r.error = "--scene takes a scene name, not a path: '" + o.scene + "'";
         return r;

@@ -4,7 +4,8 @@
 //   fishing [--headless] [--no-draw] [--frames N] [--dt SECONDS] [--seed N]
 //           [--store FILE] [--scene NAME] [--input-script FILE] [--autoplay]
 //           [--autoplay-cycles N] [--autoplay-seconds SECONDS]
-//           [--screenshot FILE] [--content DIR] [--log FILE] [--help]
+//           [--autoplay-pictures DIR] [--screenshot FILE] [--content DIR]
+//           [--log FILE] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ struct RunnerOptions {
     // Each autoplayed game ends well after this much play, in game time from
     // the main scene coming up (implies autoplay). Absent: no limit.
     std::optional<double> autoplaySeconds;
+    // Pictures of the autoplayed game's moments go into this folder (implies
+    // autoplay): 1-start.png, 2-first-sale.png, 3-first-unlock.png as they
+    // come, and 4-end.png as the run's --screenshot unless one is given.
+    std::string autoplayPictures;
     std::string screenshot;
     std::string content;             // default: the installed content folder
     std::string log;

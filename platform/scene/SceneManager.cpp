@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/ContentDir.h"
+#include "platform/content/ContentRoot.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneFile.h"
@@ -16,13 +16,6 @@ namespace {
 // How much of a scene file the async reader takes per frame.
 constexpr size_t kReadPerFrame = 8 * 1024;
 
-std::string& ContentDirStorage() {
-    static std::string dir = [] {
-        const char* env = std::getenv("FISHING_CONTENT");
-        return std::string(env && *env ? env : FISHING_CONTENT_DIR);
-    }();
-    return dir;
-}
 SceneManager::AsyncLoader& AsyncLoaderOverride() {
     static SceneManager::AsyncLoader loader;
     return loader;
@@ -63,8 +56,8 @@ void SceneManager::LoadSceneNow(World& world, const std::string& name) {
     world.GetSystem<SceneLoaderSystem>().SwitchNow(name, doc, file);
 }
 
-std::string SceneManager::ContentDir() { return ContentDirStorage(); }
-void SceneManager::SetContentDir(std::string dir) { ContentDirStorage() = std::move(dir); }
+std::string SceneManager::ContentDir() { return ContentRoot::Dir(); }
+void SceneManager::SetContentDir(std::string dir) { ContentRoot::SetDir(std::move(dir)); }
 std::string SceneManager::ScenePath(const std::string& name) { return ContentDir() + "/scenes/" + name + ".json"; }
 
 // ---------------------------------------------------------------------------

@@ -65,8 +65,8 @@ public:
     // file, leaving the current scene as it was.
     static void LoadSceneNow(World& world, const std::string& name);
 
-    // Where scene files are looked up (default: the build's content folder,
-    // or $FISHING_CONTENT when set).
+    // Where scene files are looked up: the content root (ContentRoot; the
+    // build's content folder, or $FISHING_CONTENT when set).
     static std::string ContentDir();
     static void SetContentDir(std::string dir);
     static std::string ScenePath(const std::string& name);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/ContentDir.h"
+#include "platform/content/ContentRoot.h"
 #include "platform/log/Log.h"
 
 // Private copies (static functions) so nothing else in the library that
@@ -80,7 +80,7 @@ Font* Font::Get(std::string_view name) {
     static std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
     if (name.empty()) name = defaultName;
     if (auto it = fonts.find(name); it != fonts.end()) return it->second.get();
-    std::string path = std::string(FISHING_CONTENT_DIR) + "/fonts/" + std::string(name) + ".ttf";
+    std::string path = ContentRoot::Path("fonts/" + std::string(name) + ".ttf");
     std::unique_ptr<Font> font = Load(path);
     if (!font) Log::Error("UI: cannot read the font " + path);
     Font* raw = font.get();

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "platform/ContentDir.h"
+#include "platform/content/ContentRoot.h"
 #include "platform/log/Log.h"
 
 // Private copy of the decoder: static functions, so no other part of the
@@ -25,7 +25,7 @@ namespace {
 struct Library {
     std::map<std::string, Sprite, std::less<>> sprites;
     std::set<std::string, std::less<>> missing;
-    std::string folder = std::string(FISHING_CONTENT_DIR) + "/sprites";
+    std::string folder;  // empty: the content root's sprites/
 };
 
 Library& Lib() {
@@ -55,7 +55,7 @@ const Sprite* SpriteLibrary::Find(std::string_view name) {
     if (auto it = lib.sprites.find(name); it != lib.sprites.end()) return &it->second;
     if (lib.missing.contains(name)) return nullptr;
 
-    std::string path = lib.folder + "/" + std::string(name) + ".png";
+    std::string path = (lib.folder.empty() ? ContentRoot::Path("sprites") : lib.folder) + "/" + std::string(name) + ".png";
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -48,6 +49,7 @@ TEST(RunnerTest, BadCommandLinesExitNonZeroSayingWhatWasWrong) {
         {"--autoplay-cycles 0 --store x.db", "--autoplay-cycles needs a whole number from 1"},
         {"--autoplay-cycles 2", "--autoplay-cycles needs --store FILE"},
         {"--autoplay-seconds -5", "--autoplay-seconds needs seconds greater than 0"},
+        {"--autoplay-pictures /tmp/p --no-draw", "--autoplay-pictures needs the frames drawn"},
     };
     for (const Case& c : cases) {
         ProcessRun r = Fishing(c.args);
@@ -211,6 +213,76 @@ TEST(RunnerTest, WithoutASoundDeviceOneLineSaysSoAndNothingElseComplains) {
     EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
     EXPECT_EQ(lines, 2u) << "the save's line and the sound's:\n" << r.output;
     for (const char* end : {"", "-wal", "-shm", ".bak", ".events"}) std::filesystem::remove(store + end);
+}
+
+}  // namespace
+
+namespace {
+
+// A content root of the test's own: every folder of the game's content
+// linked in, except `copied`, which is a copy the test may change.
+class ContentCopy {
+public:
+    explicit ContentCopy(const std::string& name, const std::string& copied)
+        : dir_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        namespace fs = std::filesystem;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path source = FISHING_CONTENT_DIR;
+        for (const auto& entry : fs::directory_iterator(source)) {
+            const fs::path to = dir_ / entry.path().filename();
+            if (entry.path().filename() == copied)
+                fs::copy(entry.path(), to, fs::copy_options::recursive);
+            else
+                fs::create_directory_symlink(entry.path(), to);
+        }
+    }
+    ~ContentCopy() { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// A content folder that lacks a file the game reads is named with the file,
+// before a save exists; so is one without the start scene.
+TEST(RunnerTest, AContentFolderThatLacksAFileSaysWhichBeforeTheSaveIsCreated) {
+    struct Case {
+        const char* folder;
+        const char* remove;
+        const char* args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"shaders", "shaders/lit.frag", "", 2, " lacks shaders/lit.frag"},
+        {"sounds", "sounds/coins.wav", "", 2, " lacks sounds/coins.wav"},
+        {"fonts", "fonts/DejaVuSans.ttf", "--no-draw", 2, " lacks fonts/DejaVuSans.ttf"},
+        {"sprites", "sprites/coin.png", "--no-draw", 2, " lacks sprites/coin.png"},
+        {"scenes", "scenes/Start.json", "", 1, "Start.json: cannot open the file: the content folder "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remove);
+        ContentCopy content("content-lacking", c.folder);
+        std::filesystem::remove(content.dir() / c.remove);
+        const std::string store = TempStore("runner-content");
+        ProcessRun r = Fishing("--headless --frames 5 --dt 0.02 " + std::string(c.args) + " --content " +
+                               content.dir().string() + " --store " + store);
+        EXPECT_EQ(r.code, c.code) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(content.dir().string()), std::string::npos) << "names the folder: " << r.output;
+        EXPECT_FALSE(std::filesystem::exists(store)) << "found before the save is created";
+    }
+}
+
+// Shaders come from the content root like the scenes: a broken one there is
+// reported with its path in that root, and the game runs undrawn.
+TEST(RunnerTest, TheContentFolderIsTheRootOfTheShadersToo) {
+    ContentCopy content("content-shaders", "shaders");
+    std::ofstream(content.dir() / "shaders" / "lit.frag") << "#version 430 core\nthis is not a shader\n";
+    ProcessRun r = Fishing("--headless --frames 3 --dt 0.02 --scene Main --content " + content.dir().string() +
+                           " --store " + TempStore("runner-content-shader"));
+    if (r.output.find("no OpenGL context") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    EXPECT_NE(r.output.find((content.dir() / "shaders" / "lit.frag").string()), std::string::npos) << r.output;
 }
 
 }  // namespace

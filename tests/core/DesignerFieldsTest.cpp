@@ -157,3 +157,80 @@ TEST(DesignerFields, AllocatingCountsPastTheirRangeAreRejectedNamingThePlace) {
         EXPECT_EQ(world.FindObjectsOfType<game::GameController>().size(), 0u) << "nothing of the file is left";
     }
 }
+
+// Values a designer can type that make no sense: a negative price or count,
+// and a zero or negative speed that the game divides by. Each is rejected
+// where the file is read, naming the place and the range, as the allocating
+// counts are; the value at the edge of each range loads.
+TEST(DesignerFields, ValuesThatMakeNoSenseAreRejectedNamingThePlace) {
+    struct Case {
+        const char* id;
+        const char* type;
+        const char* field;
+        eng::Json bad;
+        eng::Json edge;  // the nearest value that loads
+        const char* expect;
+    };
+    const eng::Json fish = {{"name", "Sardine"}, {"visual", "SardineCatch"}};
+    auto withFish = [&](const char* key, eng::Json v) {
+        eng::Json f = fish;
+        f[key] = std::move(v);
+        return eng::Json::array({f});
+    };
+    auto upgrades = [](const char* key, eng::Json v) { return eng::Json{{"speed", {{key, std::move(v)}}}}; };
+    auto ship = [](const char* key, eng::Json v) {
+        return eng::Json::array({{{"modelTemplate", "BoatSmall"}, {key, std::move(v)}}});
+    };
+    const Case cases[] = {
+        {"Catalogue", "Definations", "fishes", withFish("price", -5), withFish("price", 0),
+         "field 'fishes[0].price': value -5 is outside the range 0..1000000"},
+        {"TunaIsland", "IslandController", "price", -150, 0,
+         "object 'TunaIsland', component 'IslandController', field 'price': value -150 is outside the range 0..1000000000"},
+        {"TunaIsland", "IslandController", "countDownSpeed", 0, 0.001,
+         "component 'IslandController', field 'countDownSpeed': value 0 is outside the range 0.001..3600"},
+        {"LighthouseGate", "IslandOpener", "price", -40, 0,
+         "object 'LighthouseGate', component 'IslandOpener', field 'price': value -40 is outside"},
+        {"LighthouseGate", "IslandOpener", "countDownSpeed", -2, 0.001,
+         "component 'IslandOpener', field 'countDownSpeed': value -2 is outside the range 0.001..3600"},
+        {"Catalogue", "Definations", "upgrades", upgrades("startPrice", -50), upgrades("startPrice", 0),
+         "field 'upgrades.speed.startPrice': value -50 is outside the range 0..1000000000"},
+        {"Catalogue", "Definations", "upgrades", upgrades("priceMultiplier", -1.5), upgrades("priceMultiplier", 0),
+         "field 'upgrades.speed.priceMultiplier': value -1.5 is outside the range 0..100"},
+        {"Catalogue", "Definations", "ships", ship("price", -1500), ship("price", 0),
+         "field 'ships[0].price': value -1500 is outside the range 0..1000000000"},
+        {"Catalogue", "Definations", "ships", ship("inventory", -10), ship("inventory", 0),
+         "field 'ships[0].inventory': value -10 is outside the range 0..100000"},
+        {"Catalogue", "Definations", "ships", ship("speed", -20), ship("speed", 0),
+         "field 'ships[0].speed': value -20 is outside the range 0..10000"},
+        {"OpenSeaSchool", "ShoalwiseController", "speed", eng::Json::array({0, 3}), eng::Json::array({0.001, 3}),
+         "object 'OpenSeaSchool', component 'ShoalwiseController', field 'speed': value 0 is outside the range 0.001..1000"},
+        {"OpenSeaSchool", "ShoalwiseController", "neighbourDistance", -1, 0.001,
+         "field 'neighbourDistance': value -1 is outside the range 0.001..10000"},
+        {"Inventory", "InventoryController", "items",
+         eng::Json::array({{{"name", "Sardine"}, {"count", -3}}}), eng::Json::array({{{"name", "Sardine"}, {"count", 0}}}),
+         "field 'items[0].count': value -3 is outside the range 0..1000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "." + c.field + " = " + c.bad.dump());
+        eng::ScopedLogCapture quiet;
+        eng::SettingsStore::UseInMemory();
+        {
+            eng::Json doc = MainScene();
+            FieldsOf(doc, c.id, c.type)[c.field] = c.bad;
+            eng::World world;
+            try {
+                world.GetSystem<eng::SceneLoaderSystem>().SwitchNow("Main", doc, "Main.json");
+                ADD_FAILURE() << "accepted";
+            } catch (const eng::SceneLoadError& e) {
+                std::string msg = e.what();
+                EXPECT_NE(msg.find("Main.json: "), std::string::npos) << msg;
+                EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+            }
+            EXPECT_EQ(world.FindObjectsOfType<game::GameController>().size(), 0u) << "nothing of the file is left";
+        }
+        eng::Json doc = MainScene();
+        FieldsOf(doc, c.id, c.type)[c.field] = c.edge;
+        eng::World world;
+        EXPECT_NO_THROW(world.GetSystem<eng::SceneLoaderSystem>().SwitchNow("Main", doc, "Main.json"));
+    }
+}

@@ -245,6 +245,39 @@ TEST_F(Pads, AChainedPadHidesAFrameAfterStartAndShowsWhenThePreviousIslandUnlock
     EXPECT_FALSE(first->GUI->activeSelf());
 }
 
+// The character restored standing on the pad of an island whose previous
+// island is still locked: the pad's volume touches it from the first
+// physics step, a whole first frame (here 0.3 s, fifteen steps, as a slow
+// first frame of a phone) before the pad hides. It takes nothing then or
+// later, and starts taking once the previous island opens and shows it.
+TEST_F(Pads, AHiddenPadTakesNoCoinsAlsoFromACharacterStandingOnItAtStart) {
+    IslandController* first = Island("one", 200, "first");
+    IslandController* second = Island("two", 600, "second");
+    second->previousIsland = first;
+    auto* volume = w->Add<eng::BoxCollider>(&second->trigger->gameObject());
+    volume->isTrigger = true;
+    Coins(100);
+    w->Step(0.3f);
+    EXPECT_FALSE(second->GUI->activeSelf());
+    EXPECT_EQ(SettingsStore::GetInt("TotalCoins"), 100);
+    EXPECT_EQ(second->priceLeft, 600);
+    EXPECT_FALSE(SettingsStore::HasKey("twoIslandPriceLeft"));
+    Steps(20);
+    EXPECT_EQ(SettingsStore::GetInt("TotalCoins"), 100);
+
+    Coins(1000);
+    game->UpdateCoins(false, 0);
+    Enter(first, *character);
+    Steps(101);
+    ASSERT_TRUE(first->unlocked);
+    EXPECT_EQ(SettingsStore::GetInt("TotalCoins"), 800);
+    Steps(1);  // shown: its volume is back in the world and touches the character
+    EXPECT_TRUE(second->GUI->activeSelf());
+    Steps(10);
+    EXPECT_LT(second->priceLeft, 600);
+    EXPECT_EQ(SettingsStore::GetInt("TotalCoins"), 800 - (600 - second->priceLeft));
+}
+
 TEST_F(Pads, BadDesignerDataIsReportedOnceNamingThePad) {
     eng::ScopedLogCapture log;
     IslandController* noId = Island("", 500, "Nameless Isle");

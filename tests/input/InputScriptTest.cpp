@@ -246,9 +246,15 @@ TEST(InputScriptRun, PushedCommandsJoinTheWaitingOnesByTime) {
         t.Step(0.02f);
         const Vec2 d = stick->Direction();
         // Pushed before frame 50 with the time so far: that frame applies it.
-        if (frame >= 26 && frame < 50) EXPECT_EQ(d, Vec2(1, 0)) << frame;
-        if (frame >= 50 && frame < 100) EXPECT_EQ(d, Vec2(0, 1)) << frame;
-        if (frame >= 100) EXPECT_EQ(d, Vec2(-1, 0)) << frame;
+        if (frame >= 26 && frame < 50) {
+            EXPECT_EQ(d, Vec2(1, 0)) << frame;
+        }
+        if (frame >= 50 && frame < 100) {
+            EXPECT_EQ(d, Vec2(0, 1)) << frame;
+        }
+        if (frame >= 100) {
+            EXPECT_EQ(d, Vec2(-1, 0)) << frame;
+        }
     }
     EXPECT_TRUE(script.finished());
 }

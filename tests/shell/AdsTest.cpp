@@ -72,11 +72,17 @@ TEST(AdsManagerTest, EachAnswerOfTheNetworkHasItsOwnOutcome) {
         a.Step(0.02f, 2);
         EXPECT_EQ(a.network.shows().size(), c.shown ? 1u : 0u);
         EXPECT_EQ(log.Count(LogLevel::Info), c.info ? 1u : 0u);
-        if (c.info) EXPECT_TRUE(log.Contains(LogLevel::Info, c.info));
+        if (c.info) {
+            EXPECT_TRUE(log.Contains(LogLevel::Info, c.info));
+        }
         EXPECT_EQ(log.Count(LogLevel::Warning), c.warning ? 1u : 0u);
-        if (c.warning) EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+        if (c.warning) {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+        }
         EXPECT_EQ(SettingsStore::GetInt(kCount), c.count);
-        if (c.count == 5) EXPECT_FALSE(SettingsStore::HasPendingWrites()) << "a saved value was written";
+        if (c.count == 5) {
+            EXPECT_FALSE(SettingsStore::HasPendingWrites()) << "a saved value was written";
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/services/ScriptedAdNetwork.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "shell/AdsManager.h"
 #include "shell/MenuController.h"
@@ -109,6 +110,37 @@ TEST(LoadingBar, AFailedLoadShowsThePlayButtonAgainAndASecondPressWhileLoadingSt
     m.menu->startGame();
     EXPECT_EQ(m.requested.size(), 2u);
     EXPECT_FALSE(m.play->activeSelf());
+}
+
+// Not only a log line: the start screen says why, with the file (from the
+// content folder on) and the field, until the next press.
+TEST(LoadingBar, AFailedLoadTellsThePlayerWhyOnTheStartScreenUntilTheNextPress) {
+    Menu m;
+    eng::GameObject* box = m.Create("LoadError");
+    box->SetActive(false);
+    m.menu->loadingError = m.Add<eng::Text>(box);
+    const std::string why = SceneManager::ContentDir() +
+                            "/scenes/Main.json: object 'TunaIsland', component 'IslandController', field 'price': "
+                            "value -150 is outside the range 0..1000000000";
+    m.menu->startGame();
+    m.Step();
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_TRUE(m.menu->loadError().empty());
+    m.op->Complete(why);
+    m.Step();
+    EXPECT_TRUE(box->activeSelf());
+    const std::string& shown = m.menu->loadingError->text;
+    EXPECT_NE(shown.find("could not be loaded"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("scenes/Main.json: object 'TunaIsland', component 'IslandController', field 'price'"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find(SceneManager::ContentDir()), std::string::npos) << "no room for the folder: " << shown;
+    EXPECT_EQ(m.menu->loadError(), why) << "the whole message for whoever drives the game";
+
+    m.op = std::make_shared<AsyncOperation>();
+    m.menu->startGame();
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_TRUE(m.menu->loadError().empty());
 }
 
 TEST(LoadingBar, AMainThatCannotBeLoadedIsLoggedAndGivesTheButtonBack) {

@@ -223,4 +223,48 @@ TEST(WholeGameTest, AnUnreachablePadIsReportedAsAStallNamingTheIsland) {
     EXPECT_EQ(r.output.find("island unlocked: " + island), std::string::npos);
 }
 
+// PLAY into a main scene that does not load: the start screen says why,
+// and the autopilot, which would only press PLAY again, ends the run with
+// the status of a scene that cannot be loaded and the place that is wrong.
+TEST(WholeGameTest, AMainThatDoesNotLoadEndsTheAutoplayedRunNamingTheFileAndField) {
+    EditedContent content("autopilot-broken-main", [](json& scene) {
+        for (json& o : scene["objects"])
+            if (o.contains("components"))
+                for (json& c : o["components"])
+                    if (c.value("type", "") == "IslandOpener") c["fields"]["price"] = -40;
+    });
+    SaveFile save("whole-game-broken-main");
+    ProcessRun r = Autoplay(save.path(), "--content " + content.path());
+    EXPECT_EQ(r.code, 1) << Tail(r.output);
+    EXPECT_NE(r.output.find("autopilot: the game could not be loaded, the run ends: "), std::string::npos)
+        << Tail(r.output);
+    EXPECT_NE(r.output.find(content.path() + "/scenes/Main.json: object '"), std::string::npos) << Tail(r.output);
+    EXPECT_NE(r.output.find("component 'IslandOpener', field 'price': value -40 is outside"), std::string::npos)
+        << Tail(r.output);
+    EXPECT_EQ(r.output.find("stalled"), std::string::npos) << Tail(r.output);
+}
+
+// Pictures of an autoplayed game go into the folder named, made for them:
+// the start a second into play, and the last frame; a moment the game has
+// not reached (two seconds of play hold no sale) has no picture.
+TEST(WholeGameTest, AutoplayPicturesAreWrittenIntoTheFolderAsTheMomentsCome) {
+    const fs::path dir = fs::temp_directory_path() / ("autoplay-pictures-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    SaveFile save("whole-game-pictures");
+    ProcessRun r = testsupport::RunFishing("--headless --dt 0.02 --seed 1 --autoplay-seconds 2 --store " + save.path() +
+                                           " --autoplay-pictures " + (dir / "run").string());
+    if (r.output.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    EXPECT_EQ(r.code, 0) << Tail(r.output);
+    EXPECT_NE(r.output.find("autopilot: picture " + (dir / "run" / "1-start.png").string()), std::string::npos)
+        << Tail(r.output);
+    for (const char* file : {"1-start.png", "4-end.png"}) {
+        std::ifstream in(dir / "run" / file, std::ios::binary);
+        char head[8] = {};
+        in.read(head, sizeof head);
+        EXPECT_EQ(std::string(head + 1, 3), "PNG") << file;
+    }
+    EXPECT_FALSE(fs::exists(dir / "run" / "2-first-sale.png"));
+    fs::remove_all(dir);
+}
+
 }  // namespace
