@@ -4,7 +4,8 @@
 //   fishing [--headless] [--no-draw] [--frames N] [--dt SECONDS] [--seed N]
 //           [--store FILE] [--scene NAME] [--input-script FILE] [--autoplay]
 //           [--autoplay-cycles N] [--autoplay-seconds SECONDS]
-//           [--screenshot FILE] [--content DIR] [--log FILE] [--help]
+//           [--screenshot FILE] [--size WxH] [--content DIR] [--log FILE]
+//           [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct RunnerOptions {
     // the main scene coming up (implies autoplay). Absent: no limit.
     std::optional<double> autoplaySeconds;
     std::string screenshot;
+    // The window's first size, or the offscreen picture's size, in pixels:
+    // a portrait phone that fits a desktop screen unless asked otherwise.
+    int width = 540;
+    int height = 960;
     std::string content;             // default: the installed content folder
     std::string log;
     bool help = false;
