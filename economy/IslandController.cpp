@@ -13,6 +13,12 @@ namespace game {
 
 using namespace eng;
 
+namespace {
+// How long the reveal camera stays on the grown island before the view goes
+// back to the player.
+constexpr float kRevealHold = 1.0f;
+}  // namespace
+
 void IslandController::DeclareFields(Fields<IslandController>& f) {
     f.Field("gameController", &IslandController::gameController)
         .Field("sounds", &IslandController::sounds)
@@ -26,6 +32,7 @@ void IslandController::DeclareFields(Fields<IslandController>& f) {
         .Field("priceText", &IslandController::priceText)
         .Field("activate", &IslandController::activate)
         .Field("animate", &IslandController::animate)
+        .Field("revealCamera", &IslandController::revealCamera)
         .Field("countdownStarted", &IslandController::countdownStarted)
         .Field("priceLeft", &IslandController::priceLeft)
         .Field("ease", &IslandController::ease)
@@ -126,6 +133,13 @@ Routine IslandController::ScaleIn() {
     sequence.AppendCallback([game] {
         if (GameController* g = game.get()) g->UpdateNavmesh();
     });
+    if (GameObject* view = revealCamera.get()) {
+        view->SetActive(true);
+        Ref<GameObject> shown = revealCamera;
+        sequence.AppendInterval(kRevealHold).AppendCallback([shown] {
+            if (GameObject* v = shown.get()) v->SetActive(false);
+        });
+    }
 }
 
 void IslandController::OpenShop() {

@@ -6,6 +6,12 @@
 // shop opens, a sound and a medium haptic play, and once the last object has
 // grown the walkable ground is rebuilt.
 //
+// The island lies off the screen of a player standing on its pad, so
+// `revealCamera` (a camera placement over the island, kept inactive; may be
+// empty) is switched on from the unlock until a moment after the last
+// object has grown: the player watches the island come up, then the view
+// returns.
+//
 // Islands form a chain: an island whose `previousIsland` is still locked
 // hides its pad one frame after start (when every island has restored its
 // state) and shows it when the previous one raises onUnlocked. Until then it
@@ -42,6 +48,7 @@ public:
     eng::Ref<eng::GameObject> GUI;
     std::vector<eng::Ref<eng::GameObject>> activate;
     std::vector<AnimateObject> animate;
+    eng::Ref<eng::GameObject> revealCamera;
     eng::Ref<UniqueId> generatedID;
     eng::CallbackList<> onInited;
     eng::CallbackList<> onUnlocked;

@@ -14,6 +14,7 @@
 #include "platform/host/Application.h"
 #include "platform/host/StoreCommitSystem.h"
 #include "platform/host/Window.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -52,9 +53,6 @@ void Engine::SetIdentity(std::string title, std::string iconFile) {
 }
 
 namespace {
-// A portrait phone at a size that fits a desktop screen.
-constexpr int kWidth = 540, kHeight = 960;
-
 // An X or Wayland display, or an SDL video driver chosen by hand (the
 // offscreen one in tests).
 bool HasDisplay() {
@@ -74,7 +72,7 @@ void Engine::StartGraphics() {
     }
     if (!options_.headless && HasDisplay()) {
         window_ = std::make_unique<Window>();
-        GpuStatus opened = window_->Open(title_, kWidth, kHeight);
+        GpuStatus opened = window_->Open(title_, options_.width, options_.height);
         if (opened) {
             if (!iconFile_.empty() && !window_->SetIcon(SceneManager::ContentDir() + "/" + iconFile_))
                 Log::Warning("no window icon: cannot read " + SceneManager::ContentDir() + "/" + iconFile_);
@@ -96,7 +94,7 @@ void Engine::StartGraphics() {
             return;
         }
         target_ = std::make_unique<RenderTarget>();
-        if (GpuStatus t = target_->Create(kWidth, kHeight); !t) {
+        if (GpuStatus t = target_->Create(options_.width, options_.height); !t) {
             Log::Warning("no offscreen target, nothing is drawn: " + t.reason);
             target_.reset();
             return;
@@ -284,6 +282,9 @@ int Engine::Run() {
             }
             Vec2i size = window_->drawableSize();
             if (target_ && (size.x != target_->width() || size.y != target_->height())) target_->Resize(size.x, size.y);
+        } else if (target_) {
+            // No window to ask: drags and taps are measured on the picture.
+            Input::SetScreenSize(target_->width(), target_->height());
         }
         float dt;
         if (options_.dt) {

@@ -26,6 +26,7 @@ const char* RunnerUsage() {
            "  --autoplay-pictures DIR  autoplay, writing pictures of the start, the first sale,\n"
            "                         the first unlock and the end into DIR (made if need be)\n"
            "  --screenshot FILE      write a PNG of the last frame\n"
+           "  --size WxH             window or offscreen size in pixels (default 540x960)\n"
            "  --content DIR          the content folder: scenes, shaders, sounds, fonts and sprites\n"
            "  --log FILE             also write the log to FILE\n"
            "  --help                 show this and exit\n";
@@ -50,6 +51,20 @@ bool ParseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end;
+}
+
+// "390x844": two whole numbers joined by an x, each within the sizes the
+// renderer takes.
+constexpr int kMinSide = 64, kMaxSide = 8192;
+bool ParseSize(const std::string& s, int& width, int& height) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(s.substr(0, x), w) || !ParseNumber(s.substr(x + 1), h)) return false;
+    if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 }  // namespace
@@ -115,6 +130,14 @@ RunnerOptionsResult ParseRunnerOptions(const std::vector<std::string>& args) {
             uint32_t seed = 0;
             if (!number("a seed", seed, any, "a whole number from 0 to 4294967295")) return r;
             o.seed = seed;
+        } else if (a == "--size") {
+            const std::string* v = value("a size WIDTHxHEIGHT");
+            if (!v) return r;
+            if (!ParseSize(*v, o.width, o.height)) {
+                r.error = a + " needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinSide) + " to " +
+                          std::to_string(kMaxSide) + " (such as 390x844), got '" + *v + "'";
+                return r;
+            }
         } else if (a == "--store" || a == "--scene" || a == "--input-script" || a == "--screenshot" ||
                    a == "--content" || a == "--log" || a == "--autoplay-pictures") {
             const bool folder = a == "--content" || a == "--autoplay-pictures";

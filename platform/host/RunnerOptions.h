@@ -4,8 +4,8 @@
 //   fishing [--headless] [--no-draw] [--frames N] [--dt SECONDS] [--seed N]
 //           [--store FILE] [--scene NAME] [--input-script FILE] [--autoplay]
 //           [--autoplay-cycles N] [--autoplay-seconds SECONDS]
-//           [--autoplay-pictures DIR] [--screenshot FILE] [--content DIR]
-//           [--log FILE] [--help]
+//           [--autoplay-pictures DIR] [--screenshot FILE] [--size WxH]
+//           [--content DIR] [--log FILE] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +38,10 @@ struct RunnerOptions {
     // come, and 4-end.png as the run's --screenshot unless one is given.
     std::string autoplayPictures;
     std::string screenshot;
+    // The window's first size, or the offscreen picture's size, in pixels:
+    // a portrait phone that fits a desktop screen unless asked otherwise.
+    int width = 540;
+    int height = 960;
     std::string content;             // default: the installed content folder
     std::string log;
     bool help = false;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -50,6 +51,16 @@ TEST(RunnerTest, BadCommandLinesExitNonZeroSayingWhatWasWrong) {
         {"--autoplay-cycles 2", "--autoplay-cycles needs --store FILE"},
         {"--autoplay-seconds -5", "--autoplay-seconds needs seconds greater than 0"},
         {"--autoplay-pictures /tmp/p --no-draw", "--autoplay-pictures needs the frames drawn"},
+        {"--size", "--size needs a size WIDTHxHEIGHT"},
+        {"--size 390", "--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192 (such as 390x844), got '390'"},
+        {"--size 390x", "got '390x'"},
+        {"--size x844", "got 'x844'"},
+        {"--size 390X844", "got '390X844'"},
+        {"--size -390x844", "got '-390x844'"},
+        {"--size 390x844x2", "got '390x844x2'"},
+        {"--size 32x844", "got '32x844'"},
+        {"--size 390x9000", "got '390x9000'"},
+        {"--size 99999999999x844", "got '99999999999x844'"},
     };
     for (const Case& c : cases) {
         ProcessRun r = Fishing(c.args);
@@ -94,7 +105,7 @@ TEST(RunnerTest, HelpListsTheOptions) {
     ProcessRun r = Fishing("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* flag : {"--headless", "--no-draw", "--frames", "--dt", "--seed", "--store", "--scene",
-                             "--input-script", "--autoplay", "--autoplay-cycles", "--autoplay-seconds", "--screenshot"})
+                             "--input-script", "--autoplay", "--autoplay-cycles", "--autoplay-seconds", "--screenshot", "--size"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -136,6 +147,23 @@ TEST(RunnerTest, HeadlessRunWritesAScreenshotOfTheLitScene) {
     EXPECT_GT(red, 500);
     EXPECT_GT(blue, 500);
     EXPECT_GT(green, 5000);
+    std::filesystem::remove(png);
+}
+
+// The picture takes the size asked for, whatever its shape.
+TEST(RunnerTest, TheSizeOptionSizesTheOffscreenPicture) {
+    auto png = std::filesystem::temp_directory_path() / ("sized-" + std::to_string(::getpid()) + ".png");
+    for (auto [size, width, height] : {std::tuple{"390x844", 390, 844}, std::tuple{"768x1024", 768, 1024}}) {
+        std::filesystem::remove(png);
+        ProcessRun r = Fishing(std::string("--headless --frames 2 --dt 0.02 --size ") + size + " --content " FISHING_TEST_DATA
+                               " --scene LitScene --store " + TempStore("runner-sized") + " --screenshot " + png.string());
+        if (r.output.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
+        ASSERT_EQ(r.code, 0) << r.output;
+        int w = 0, h = 0, n = 0;
+        ASSERT_TRUE(stbi_info(png.c_str(), &w, &h, &n)) << r.output;
+        EXPECT_EQ(w, width) << size;
+        EXPECT_EQ(h, height) << size;
+    }
     std::filesystem::remove(png);
 }
 
