@@ -18,7 +18,7 @@ struct Gl {
 };
 inline Gl& SharedGl() {
     static Gl gl;
-    static bool made = (gl.status = gl.context.InitHeadless(), true);
+    static bool made = (gl.status = gl.context.InitHeadless(eng::GpuApiFromEnvironment()), true);
     (void)made;
     return gl;
 }
