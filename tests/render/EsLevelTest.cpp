@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../gpu/GpuTestEnv.h"
+#include "GameProcess.h"
 #include "platform/gpu/GraphicsBuffer.h"
 #include "platform/gpu/ShaderCompiler.h"
 #include "platform/render/Material.h"
@@ -30,9 +31,20 @@
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
 namespace {
 
 using namespace eng;
+using testsupport::ProcessRun;
 
 constexpr int kWidth = 270, kHeight = 480;
 constexpr int kChannel = 8;
@@ -99,7 +111,12 @@ Level& DesktopAsWebGl() {
     return level;
 }
 
-using Picture = std::vector<uint8_t>;
+// Pixels as read: RGBA rows, bottom up (GL) or top down (a PNG).
+struct Picture {
+    int width = kWidth, height = kHeight;
+    bool bottomUp = true;
+    std::vector<uint8_t> rgba;
+};
 
 // Pictures outlive the run (the test's own temporary folder does not):
 // FISHING_PICTURES names the folder, else es-level-pictures in the working
@@ -113,47 +130,52 @@ std::string PicturePath(const std::string& name) {
     return (folder / name).string();
 }
 
-// Two pictures next to each other (GL 4.3 left), rows bottom up as read.
-Picture SideBySide(const Picture& left, const Picture& right) {
-    Picture out(static_cast<size_t>(kWidth) * 2 * kHeight * 4);
-    const size_t row = static_cast<size_t>(kWidth) * 4;
-    for (size_t y = 0; y < static_cast<size_t>(kHeight); ++y) {
-        std::copy_n(&left[y * row], row, &out[y * row * 2]);
-        std::copy_n(&right[y * row], row, &out[y * row * 2 + row]);
+// Two pictures of one size next to each other (GL 4.3 left).
+std::vector<uint8_t> SideBySide(const Picture& left, const Picture& right) {
+    const size_t row = static_cast<size_t>(left.width) * 4;
+    std::vector<uint8_t> out(row * 2 * static_cast<size_t>(left.height));
+    for (size_t y = 0; y < static_cast<size_t>(left.height); ++y) {
+        std::copy_n(&left.rgba[y * row], row, &out[y * row * 2]);
+        std::copy_n(&right.rgba[y * row], row, &out[y * row * 2 + row]);
     }
     return out;
 }
 
-::testing::AssertionResult SamePicture(const std::string& name, const Picture& gl, const Picture& es) {
-    if (gl.size() != es.size()) return ::testing::AssertionFailure() << name << ": pictures of different sizes";
+// Within `channel` per pixel on all but `share` of the pixels. Always writes
+// the pair side by side; on failure also the map of differing pixels.
+::testing::AssertionResult SamePicture(const std::string& name, const Picture& gl, const Picture& es,
+                                       int channel = kChannel, double share = kShare) {
+    if (gl.width != es.width || gl.height != es.height || gl.rgba.size() != es.rgba.size() || gl.rgba.empty())
+        return ::testing::AssertionFailure() << name << ": pictures of different sizes";
     int differing = 0, worst = 0, firstX = -1, firstY = -1;
-    Picture map(gl.size(), 0);
-    for (size_t i = 0; i < gl.size(); i += 4) {
+    std::vector<uint8_t> map(gl.rgba.size(), 0);
+    for (size_t i = 0; i < gl.rgba.size(); i += 4) {
         int d = 0;
-        for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(gl[i + c]) - int(es[i + c])));
+        for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(gl.rgba[i + c]) - int(es.rgba[i + c])));
         worst = std::max(worst, d);
         map[i + 3] = 255;
-        if (d > kChannel) {
+        if (d > channel) {
             if (differing++ == 0) {
                 const int pixel = static_cast<int>(i / 4);
-                firstX = pixel % kWidth;
-                firstY = kHeight - 1 - pixel / kWidth;
+                firstX = pixel % gl.width;
+                firstY = gl.bottomUp ? gl.height - 1 - pixel / gl.width : pixel / gl.width;
             }
             map[i] = 255;
         }
     }
-    const double share = double(differing) / (double(kWidth) * kHeight);
+    const double found = double(differing) / (double(gl.width) * gl.height);
     const std::string both = PicturePath(name + "_gl43_es30.png");
-    (void)Screenshot::WritePng(both, kWidth * 2, kHeight, SideBySide(gl, es));
-    if (share <= kShare)
-        return ::testing::AssertionSuccess() << name << ": " << differing << " differing pixels, worst channel "
-                                             << worst;
+    (void)Screenshot::WritePng(both, gl.width * 2, gl.height, SideBySide(gl, es), gl.bottomUp);
+    if (found <= share)
+        return ::testing::AssertionSuccess() << name << ": " << differing << " pixels (" << found * 100
+                                             << " %) differ by more than " << channel << ", worst channel " << worst;
     const std::string diff = PicturePath(name + "_differing.png");
-    (void)Screenshot::WritePng(diff, kWidth, kHeight, map);
-    return ::testing::AssertionFailure() << name << ": " << differing << " pixels (" << share * 100
-                                         << " %) differ by more than " << kChannel << ", the first at (" << firstX
-                                         << ", " << firstY << ") from the top left, worst channel " << worst
-                                         << "; GL 4.3 | ES 3.0 in " << both << ", the differing pixels in " << diff;
+    (void)Screenshot::WritePng(diff, gl.width, gl.height, map, gl.bottomUp);
+    return ::testing::AssertionFailure() << name << ": " << differing << " pixels (" << found * 100
+                                         << " %) differ by more than " << channel << " (at most " << share * 100
+                                         << " % may), the first at (" << firstX << ", " << firstY
+                                         << ") from the top left, worst channel " << worst << "; GL 4.3 | ES 3.0 in "
+                                         << both << ", the differing pixels in " << diff;
 }
 
 // The scenes, built on whichever level is current. Each returns the picture.
@@ -182,7 +204,7 @@ struct Scenes {
 
     Picture Read() {
         Picture p;
-        EXPECT_TRUE(level.target.ReadPixels(p));
+        EXPECT_TRUE(level.target.ReadPixels(p.rgba));
         return p;
     }
 
@@ -433,6 +455,65 @@ TEST(EsForm, ProgramsReadTheirInitialValuesOnBothLevels) {
         EXPECT_EQ(tex->initialInt[0], 5);
     }
     gputest::Context().MakeCurrent();
+}
+
+
+// The game itself, as the runner draws it headless: the start screen and
+// "Main" after three seconds, on the desktop context and on an ES one.
+// "Main"'s open-sea school computes on the GPU at GL 4.3 and on the CPU at
+// ES 3.0, so its fish swim a little apart: the share allowed is for them.
+struct GameFrame {
+    const char* name;
+    const char* args;
+    double share;
+};
+
+Picture RunAndCapture(const std::string& api, const GameFrame& f, std::string& output) {
+    const std::string png = PicturePath(std::string("game_") + f.name + "_" + api + ".png");
+    std::filesystem::remove(png);
+    ProcessRun r = testsupport::RunCommand("FISHING_GL=" + api + " " + FISHING_EXE + " --headless --dt 0.02 --seed 1 " +
+                                           f.args + " --store " + PicturePath(std::string("game_") + f.name + "_" +
+                                                                              api + ".db") +
+                                           " --screenshot " + png);
+    output = r.output;
+    Picture p;
+    p.bottomUp = false;
+    int n = 0;
+    if (unsigned char* pixels = stbi_load(png.c_str(), &p.width, &p.height, &n, 4)) {
+        p.rgba.assign(pixels, pixels + static_cast<size_t>(p.width) * p.height * 4);
+        stbi_image_free(pixels);
+    }
+    return p;
+}
+
+TEST(EsLevel, TheGamesFramesOnAnEsContextMatchTheGl43Ones) {
+    if (!Es().status) GTEST_SKIP() << "no OpenGL ES context: " << Es().status.reason;
+    const GameFrame frames[] = {
+        {"start", "--frames 10", kShare},
+        {"main", "--scene Main --frames 150", 0.005},
+    };
+    for (const GameFrame& f : frames) {
+        SCOPED_TRACE(f.name);
+        for (const char* db : {"gl", "es"}) {
+            const std::string base = PicturePath(std::string("game_") + f.name + "_" + db + ".db");
+            for (const char* suffix : {"", "-wal", "-shm", ".bak", ".events"}) std::filesystem::remove(base + suffix);
+        }
+        std::string glOut, esOut;
+        Picture gl = RunAndCapture("gl", f, glOut);
+        if (glOut.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << glOut;
+        Picture es = RunAndCapture("es", f, esOut);
+        ASSERT_FALSE(gl.rgba.empty()) << glOut;
+        ASSERT_FALSE(es.rgba.empty()) << esOut;
+        EXPECT_NE(esOut.find("OpenGL ES 3.0 level"), std::string::npos) << esOut;
+        if (std::string(f.name) == "main") {
+            // The open-sea school falls back to the CPU, and only there.
+            EXPECT_NE(esOut.find("cannot compute on the GPU"), std::string::npos) << esOut;
+            EXPECT_EQ(glOut.find("cannot compute on the GPU"), std::string::npos) << glOut;
+        }
+        ::testing::AssertionResult same = SamePicture(std::string("game_") + f.name, gl, es, kChannel, f.share);
+        EXPECT_TRUE(same);
+        if (same) std::printf("%s\n", same.message());
+    }
 }
 
 }  // namespace
