@@ -55,6 +55,10 @@ const char* GpuLevelName(GpuLevel level) { return level == GpuLevel::Gl43 ? "Ope
 
 GpuApi GpuApiFromEnvironment(std::string* unknown) {
     const char* v = std::getenv("FISHING_GL");
+#ifdef __EMSCRIPTEN__
+    // A browser offers ES contexts (WebGL2) only.
+    if (!v || !*v) return GpuApi::Es;
+#endif
     if (!v || !*v || std::strcmp(v, "gl") == 0) return GpuApi::Desktop;
     if (std::strcmp(v, "es") == 0) return GpuApi::Es;
     if (std::strcmp(v, "gl-as-es") == 0) return GpuApi::DesktopAsEs;
@@ -192,7 +196,12 @@ GpuStatus GLContext::FinishInit(GpuApi api) {
     // and draws the way ES 3.0 does.
     const bool full = !es_ && (major_ > 4 || (major_ == 4 && minor_ >= 3));
     caps_ = GpuCapabilities::ForLevel(full ? GpuLevel::Gl43 : GpuLevel::Es30);
-    if (es_ && version_.find("WebGL") != std::string::npos) caps_.swizzle = false;
+    // WebGL2 is ES 3.0 without texture swizzles but with getBufferSubData
+    // (which its glGetBufferSubData is) and without glMapBufferRange reads.
+    if (es_ && version_.find("WebGL") != std::string::npos) {
+        caps_.swizzle = false;
+        caps_.getBufferSubData = true;
+    }
     if (api == GpuApi::DesktopAsEs) {
         if (GpuStatus s = LimitToEs3(); !s) {
             Release();

@@ -62,7 +62,8 @@ struct GpuCapabilities {
 // held to the ES 3.0 level.
 enum class GpuApi { Desktop, Es, DesktopAsEs };
 // The choice in the FISHING_GL environment variable: "es" (an OpenGL ES
-// context), "gl-as-es" (desktop held to ES 3.0) or unset/"gl" (desktop).
+// context), "gl-as-es" (desktop held to ES 3.0) or unset/"gl" (desktop; in
+// a browser build unset means ES).
 // Anything else is Desktop, with `unknown` set to the value (for a warning).
 GpuApi GpuApiFromEnvironment(std::string* unknown = nullptr);
 const char* GpuLevelName(GpuLevel level);

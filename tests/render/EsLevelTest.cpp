@@ -6,8 +6,9 @@
 // Tolerance: a pixel differs when a channel is off by more than kChannel
 // (of 255); at most kShare of the pixels may differ. Both levels run the
 // same driver, so what differs is what the two forms of the shaders and the
-// two draw paths really do differently. A failing comparison writes the two
-// pictures side by side (and a map of the differing pixels) and names them.
+// two draw paths really do differently. Each comparison writes the two
+// pictures side by side and a map of the differing pixels (red); a failing
+// one names them and the first differing pixel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <epoxy/gl.h>
 
 #include "../gpu/GpuTestEnv.h"
 #include "GameProcess.h"
@@ -166,11 +169,11 @@ std::vector<uint8_t> SideBySide(const Picture& left, const Picture& right) {
     const double found = double(differing) / (double(gl.width) * gl.height);
     const std::string both = PicturePath(name + "_gl43_es30.png");
     (void)Screenshot::WritePng(both, gl.width * 2, gl.height, SideBySide(gl, es), gl.bottomUp);
+    const std::string diff = PicturePath(name + "_differing.png");
+    (void)Screenshot::WritePng(diff, gl.width, gl.height, map, gl.bottomUp);
     if (found <= share)
         return ::testing::AssertionSuccess() << name << ": " << differing << " pixels (" << found * 100
                                              << " %) differ by more than " << channel << ", worst channel " << worst;
-    const std::string diff = PicturePath(name + "_differing.png");
-    (void)Screenshot::WritePng(diff, gl.width, gl.height, map, gl.bottomUp);
     return ::testing::AssertionFailure() << name << ": " << differing << " pixels (" << found * 100
                                          << " %) differ by more than " << channel << " (at most " << share * 100
                                          << " % may), the first at (" << firstX << ", " << firstY
@@ -202,9 +205,11 @@ struct Scenes {
         return f;
     }
 
+    // Also the check that the level's draw used nothing its context refuses.
     Picture Read() {
         Picture p;
         EXPECT_TRUE(level.target.ReadPixels(p.rgba));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return p;
     }
 
@@ -316,12 +321,14 @@ void Compare(Level& es, const char* levelName) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         gl.context->MakeCurrent();
+        while (glGetError() != GL_NO_ERROR) {}
         Picture a;
         {
             Scenes s(gl);
             a = (s.*c.draw)();
         }
         es.context->MakeCurrent();
+        while (glGetError() != GL_NO_ERROR) {}
         Picture b;
         {
             Scenes s(es);
