@@ -3,6 +3,10 @@
 // mesh draws. Each iteration renders a full frame (shadow map, opaque,
 // transparent water) and waits for it with glFinish. On llvmpipe vertex work
 // runs on the calling thread, so "CPU" time is mostly the driver's.
+//
+// The *_Es30 twins draw the same frames at the renderer's ES 3.0 level (the
+// browser's), on an OpenGL ES context of the same driver: the school is one
+// glDrawElementsInstanced reading its records as instance attributes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -40,8 +44,8 @@ struct Scene {
     Material waterMat, fishMat, boxMat;
     FrameSettings frame;
 
-    Scene() {
-        status = context.InitHeadless();
+    explicit Scene(GpuApi api) {
+        status = context.InitHeadless(api);
         if (status) status = renderer.Init();
         if (status) status = target.Create(540, 960);
         if (!status) return;
@@ -55,16 +59,22 @@ struct Scene {
     }
 };
 
-Scene& GetScene() {
-    static Scene scene;
-    return scene;
+// One scene per level, each on its own context, made when first asked for.
+Scene& GetScene(GpuApi api = GpuApi::Desktop) {
+    if (api == GpuApi::Es) {
+        static Scene es(GpuApi::Es);
+        es.context.MakeCurrent();
+        return es;
+    }
+    static Scene desktop(GpuApi::Desktop);
+    desktop.context.MakeCurrent();
+    return desktop;
 }
 
 void DrawWater(Scene& s) { s.renderer.Draw(s.water, s.waterMat, Mat4::Translate({0, 0, 0})); }
 
 // The frame with the sea only: what the draws below add to.
-void BM_SeaOnly(benchmark::State& state) {
-    Scene& s = GetScene();
+void SeaOnly(benchmark::State& state, Scene& s) {
     if (!s.status) {
         state.SkipWithError(s.status.reason.c_str());
         return;
@@ -77,10 +87,11 @@ void BM_SeaOnly(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_SeaOnly(benchmark::State& state) { SeaOnly(state, GetScene()); }
+void BM_SeaOnly_Es30(benchmark::State& state) { SeaOnly(state, GetScene(GpuApi::Es)); }
 BENCHMARK(BM_SeaOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_InstancedFish(benchmark::State& state) {
-    Scene& s = GetScene();
+void InstancedFish(benchmark::State& state, Scene& s) {
     if (!s.status) {
         state.SkipWithError(s.status.reason.c_str());
         return;
@@ -114,6 +125,8 @@ void BM_InstancedFish(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_InstancedFish(benchmark::State& state) { InstancedFish(state, GetScene()); }
+void BM_InstancedFish_Es30(benchmark::State& state) { InstancedFish(state, GetScene(GpuApi::Es)); }
 // Second argument: the sun's shadow map on (1) or off (0).
 BENCHMARK(BM_InstancedFish)
     ->ArgNames({"fish", "shadows"})
@@ -123,8 +136,7 @@ BENCHMARK(BM_InstancedFish)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_IndividualDraws(benchmark::State& state) {
-    Scene& s = GetScene();
+void IndividualDraws(benchmark::State& state, Scene& s) {
     if (!s.status) {
         state.SkipWithError(s.status.reason.c_str());
         return;
@@ -151,6 +163,19 @@ void BM_IndividualDraws(benchmark::State& state) {
     state.counters["drawn"] = s.renderer.stats().drawCalls;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_IndividualDraws(benchmark::State& state) { IndividualDraws(state, GetScene()); }
+void BM_IndividualDraws_Es30(benchmark::State& state) { IndividualDraws(state, GetScene(GpuApi::Es)); }
 BENCHMARK(BM_IndividualDraws)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frames at the ES 3.0 level.
+BENCHMARK(BM_SeaOnly_Es30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InstancedFish_Es30)
+    ->ArgNames({"fish", "shadows"})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_IndividualDraws_Es30)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,7 +5,9 @@
 // position, turned to swim along its velocity (world up kept up), scaled by
 // its scale, and its tail waves. The mesh points along +z and is about one
 // unit long (Primitives::Fish(1, ...)): vertices behind its middle bend.
+#ifndef NO_STORAGE_BUFFERS
 #extension GL_ARB_shader_draw_parameters : enable
+#endif
 #include "frame.glsl"
 
 layout(location = 0) in vec3 aPosition;
@@ -19,9 +21,31 @@ struct FishData {
     float speed_offset;
     float scale;
 };
+
+#ifndef NO_STORAGE_BUFFERS
 layout(std430) readonly buffer fishBuffer {
     FishData fishes[];
 };
+
+FishData LoadFish() {
+#ifdef GL_ARB_shader_draw_parameters
+    return fishes[gl_InstanceID + gl_BaseInstanceARB];
+#else
+    return fishes[gl_InstanceID];
+#endif
+}
+#else
+// Without storage buffers the same records arrive as per-instance vertex
+// attributes read from the same buffer, 16 bytes each (see ProgramInterface).
+layout(location = 3) in vec4 fishBuffer_0;  // px py pz vx
+layout(location = 4) in vec4 fishBuffer_1;  // vy vz speed rot_speed
+layout(location = 5) in vec2 fishBuffer_2;  // speed_offset scale
+
+FishData LoadFish() {
+    return FishData(fishBuffer_0.x, fishBuffer_0.y, fishBuffer_0.z, fishBuffer_0.w, fishBuffer_1.x, fishBuffer_1.y,
+                    fishBuffer_1.z, fishBuffer_1.w, fishBuffer_2.x, fishBuffer_2.y);
+}
+#endif
 
 // The school's centre. Records already hold world positions, so it is
 // added only as much as _OffsetWeight says (0 by default; 1 for records
@@ -37,12 +61,7 @@ out vec3 vWorldPos;
 out vec4 vColor;
 
 void main() {
-#ifdef GL_ARB_shader_draw_parameters
-    int index = gl_InstanceID + gl_BaseInstanceARB;
-#else
-    int index = gl_InstanceID;
-#endif
-    FishData f = fishes[index];
+    FishData f = LoadFish();
     vec3 vel = vec3(f.vx, f.vy, f.vz);
     vec3 fwd = dot(vel, vel) > 1e-10 ? normalize(vel) : vec3(0.0, 0.0, 1.0);
     vec3 right = cross(vec3(0.0, 1.0, 0.0), fwd);

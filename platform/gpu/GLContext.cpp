@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/log/Log.h"
@@ -33,13 +35,49 @@ std::string EglErrorText(const char* what) {
 }
 }  // namespace
 
+GpuCapabilities GpuCapabilities::ForLevel(GpuLevel level) {
+    GpuCapabilities c;
+    c.level = level;
+    const bool full = level == GpuLevel::Gl43;
+    c.esShaders = !full;
+    c.compute = full;
+    c.indirectDraw = full;
+    c.programUniform = full;
+    c.programInterface = full;
+    c.swizzleRgba = full;
+    c.swizzle = true;
+    c.getBufferSubData = full;
+    c.drawBuffer = full;
+    return c;
+}
+
+const char* GpuLevelName(GpuLevel level) { return level == GpuLevel::Gl43 ? "OpenGL 4.3" : "OpenGL ES 3.0"; }
+
+GpuApi GpuApiFromEnvironment(std::string* unknown) {
+    const char* v = std::getenv("FISHING_GL");
+#ifdef __EMSCRIPTEN__
+    // A browser offers ES contexts (WebGL2) only.
+    if (!v || !*v) return GpuApi::Es;
+#endif
+    if (!v || !*v || std::strcmp(v, "gl") == 0) return GpuApi::Desktop;
+    if (std::strcmp(v, "es") == 0) return GpuApi::Es;
+    if (std::strcmp(v, "gl-as-es") == 0) return GpuApi::DesktopAsEs;
+    if (unknown) *unknown = v;
+    return GpuApi::Desktop;
+}
+
 GLContext::~GLContext() { Release(); }
 
 GLContext* GLContext::Current() { return tCurrent; }
 
 uint64_t GLContext::CurrentSerial() { return tCurrent ? tCurrent->serial_ : 0; }
 
-GpuStatus GLContext::InitHeadless() {
+const GpuCapabilities& GLContext::CurrentCapabilities() {
+    static const GpuCapabilities kNone = GpuCapabilities::ForLevel(GpuLevel::Gl43);
+    return tCurrent ? tCurrent->caps_ : kNone;
+}
+
+GpuStatus GLContext::InitHeadless(GpuApi api) {
     Release();
     if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
         return GpuStatus::Fail("EGL has no surfaceless platform (EGL_MESA_platform_surfaceless missing)");
@@ -53,15 +91,16 @@ GpuStatus GLContext::InitHeadless() {
     eglDisplay_ = display;
     kind_ = Kind::Headless;  // from here on Release() undoes what was made
 
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        GpuStatus s = GpuStatus::Fail(EglErrorText("eglBindAPI(OpenGL)"));
+    const bool es = api == GpuApi::Es;
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        GpuStatus s = GpuStatus::Fail(EglErrorText(es ? "eglBindAPI(OpenGL ES)" : "eglBindAPI(OpenGL)"));
         Release();
         return s;
     }
     // Surfaceless contexts need no config when EGL_KHR_no_config_context is there.
     EGLConfig config = EGL_NO_CONFIG_KHR;
     if (!epoxy_has_egl_extension(display, "EGL_KHR_no_config_context")) {
-        const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        const EGLint attrs[] = {EGL_RENDERABLE_TYPE, es ? EGL_OPENGL_ES3_BIT_KHR : EGL_OPENGL_BIT, EGL_NONE};
         EGLint n = 0;
         if (!eglChooseConfig(display, attrs, &config, 1, &n) || n == 0) {
             GpuStatus s = GpuStatus::Fail(EglErrorText("eglChooseConfig(OpenGL)"));
@@ -70,7 +109,17 @@ GpuStatus GLContext::InitHeadless() {
         }
     }
     EGLContext context = EGL_NO_CONTEXT;
+    if (es) {
+        const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+        context = eglCreateContext(display, config, EGL_NO_CONTEXT, attrs);
+        if (context == EGL_NO_CONTEXT) {
+            GpuStatus s = GpuStatus::Fail(EglErrorText("eglCreateContext(OpenGL ES 3.0)"));
+            Release();
+            return s;
+        }
+    }
     for (GlVersion v : kTried) {
+        if (context != EGL_NO_CONTEXT) break;
         const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION,
                                 v.major,
                                 EGL_CONTEXT_MINOR_VERSION,
@@ -79,7 +128,6 @@ GpuStatus GLContext::InitHeadless() {
                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                 EGL_NONE};
         context = eglCreateContext(display, config, EGL_NO_CONTEXT, attrs);
-        if (context != EGL_NO_CONTEXT) break;
     }
     if (context == EGL_NO_CONTEXT) {
         GpuStatus s = GpuStatus::Fail(EglErrorText("eglCreateContext(OpenGL 3.3+ core)"));
@@ -92,21 +140,28 @@ GpuStatus GLContext::InitHeadless() {
         Release();
         return s;
     }
-    return FinishInit();
+    return FinishInit(api);
 }
 
-GpuStatus GLContext::InitForWindow(SDL_Window* window) {
+GpuStatus GLContext::InitForWindow(SDL_Window* window, GpuApi api) {
     Release();
     if (!window) return GpuStatus::Fail("no window");
     SDL_GLContext context = nullptr;
     std::string lastError;
+    if (api == GpuApi::Es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        context = SDL_GL_CreateContext(window);
+        if (!context) return GpuStatus::Fail(std::string("SDL_GL_CreateContext(OpenGL ES 3.0) failed: ") + SDL_GetError());
+    }
     for (GlVersion v : kTried) {
+        if (context) break;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, v.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, v.minor);
         context = SDL_GL_CreateContext(window);
-        if (context) break;
-        lastError = SDL_GetError();
+        if (!context) lastError = SDL_GetError();
     }
     if (!context) return GpuStatus::Fail("SDL_GL_CreateContext(OpenGL 3.3+ core) failed: " + lastError);
     sdlContext_ = context;
@@ -117,10 +172,10 @@ GpuStatus GLContext::InitForWindow(SDL_Window* window) {
         Release();
         return s;
     }
-    return FinishInit();
+    return FinishInit(api);
 }
 
-GpuStatus GLContext::FinishInit() {
+GpuStatus GLContext::FinishInit(GpuApi api) {
     tCurrent = this;
     serial_ = gNextSerial++;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -129,18 +184,50 @@ GpuStatus GLContext::FinishInit() {
     version_ = version ? version : "";
     glGetIntegerv(GL_MAJOR_VERSION, &major_);
     glGetIntegerv(GL_MINOR_VERSION, &minor_);
-    if (major_ < 3 || (major_ == 3 && minor_ < 3)) {
-        GpuStatus s = GpuStatus::Fail("OpenGL 3.3 core or newer needed, got " + version_);
+    es_ = version_.rfind("OpenGL ES", 0) == 0;
+    if (es_ ? major_ < 3 : (major_ < 3 || (major_ == 3 && minor_ < 3))) {
+        GpuStatus s = GpuStatus::Fail((es_ ? "OpenGL ES 3.0 or newer needed, got " : "OpenGL 3.3 core or newer needed, got ") +
+                                      version_);
         Release();
         return s;
     }
+    // An ES context is taken at the ES 3.0 level whatever its minor version
+    // (a browser offers exactly that); a desktop one below 4.3 has no compute
+    // and draws the way ES 3.0 does.
+    const bool full = !es_ && (major_ > 4 || (major_ == 4 && minor_ >= 3));
+    caps_ = GpuCapabilities::ForLevel(full ? GpuLevel::Gl43 : GpuLevel::Es30);
+    // WebGL2 is ES 3.0 without texture swizzles but with getBufferSubData
+    // (which its glGetBufferSubData is) and without glMapBufferRange reads.
+    if (es_ && version_.find("WebGL") != std::string::npos) {
+        caps_.swizzle = false;
+        caps_.getBufferSubData = true;
+    }
+    if (api == GpuApi::DesktopAsEs) {
+        if (GpuStatus s = LimitToEs3(); !s) {
+            Release();
+            return s;
+        }
+    }
+    return GpuStatus::Ok();
+}
+
+GpuStatus GLContext::LimitToEs3(bool swizzle) {
+    if (kind_ == Kind::None) return GpuStatus::Fail("no context to limit to OpenGL ES 3.0");
+    if (!es_ && !epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
+        return GpuStatus::Fail("the ES 3.0 level on a desktop context needs GL_ARB_ES3_compatibility (" + version_ + ")");
+    const bool hadSwizzle = caps_.swizzle;
+    caps_ = GpuCapabilities::ForLevel(GpuLevel::Es30);
+    caps_.swizzle = hadSwizzle && swizzle;
     return GpuStatus::Ok();
 }
 
 bool GLContext::MakeCurrent() {
     bool ok = false;
-    if (kind_ == Kind::Headless)
+    if (kind_ == Kind::Headless) {
+        // EGL keeps a current context per client API: name this one's first.
+        eglBindAPI(es_ ? EGL_OPENGL_ES_API : EGL_OPENGL_API);
         ok = eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext_);
+    }
     else if (kind_ == Kind::Window)
         ok = SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(sdlContext_)) == 0;
     if (ok) tCurrent = this;
@@ -159,6 +246,7 @@ void GLContext::Release() {
     if (tCurrent == this) tCurrent = nullptr;
     if (kind_ == Kind::Headless) {
         if (eglContext_) {
+            eglBindAPI(es_ ? EGL_OPENGL_ES_API : EGL_OPENGL_API);
             if (eglGetCurrentContext() == eglContext_)
                 eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(eglDisplay_, eglContext_);
@@ -172,6 +260,8 @@ void GLContext::Release() {
     window_ = nullptr;
     serial_ = 0;
     major_ = minor_ = 0;
+    es_ = false;
+    caps_ = GpuCapabilities::ForLevel(GpuLevel::Gl43);
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -37,7 +38,8 @@ GraphicsBuffer::GraphicsBuffer(Kind kind, int count, int stride) : kind_(kind), 
     }
     contextSerial_ = GLContext::CurrentSerial();
     glGenBuffers(1, &id_);
-    GLenum target = kind == Kind::IndirectArguments ? GL_DRAW_INDIRECT_BUFFER : GL_ARRAY_BUFFER;
+    const bool indirect = GLContext::CurrentCapabilities().indirectDraw;
+    GLenum target = kind == Kind::IndirectArguments && indirect ? GL_DRAW_INDIRECT_BUFFER : GL_ARRAY_BUFFER;
     glBindBuffer(target, id_);
     // An empty school still binds its buffer, and a zero-sized binding is
     // an error on some drivers: keep at least one element of storage.
@@ -45,6 +47,10 @@ GraphicsBuffer::GraphicsBuffer(Kind kind, int count, int stride) : kind_(kind), 
     glBufferData(target, bytes, nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(target, 0);
     contentSerial_ = NextContentSerial();
+    if (kind == Kind::IndirectArguments) {
+        hostArguments_.assign(static_cast<size_t>(count) * static_cast<size_t>(stride) / 4, 0u);
+        hostArgumentsKnown_ = true;  // zeros, as glBufferData's storage is taken to be
+    }
 }
 
 GraphicsBuffer GraphicsBuffer::IndirectArguments(uint32_t indexCount, uint32_t instanceCount, uint32_t startIndex,
@@ -63,7 +69,9 @@ GraphicsBuffer::GraphicsBuffer(GraphicsBuffer&& o) noexcept
       stride_(std::exchange(o.stride_, 0)),
       id_(std::exchange(o.id_, 0u)),
       contextSerial_(std::exchange(o.contextSerial_, 0u)),
-      contentSerial_(std::exchange(o.contentSerial_, 0u)) {}
+      contentSerial_(std::exchange(o.contentSerial_, 0u)),
+      hostArguments_(std::move(o.hostArguments_)),
+      hostArgumentsKnown_(std::exchange(o.hostArgumentsKnown_, false)) {}
 
 GraphicsBuffer& GraphicsBuffer::operator=(GraphicsBuffer&& o) noexcept {
     if (this != &o) {
@@ -74,6 +82,8 @@ GraphicsBuffer& GraphicsBuffer::operator=(GraphicsBuffer&& o) noexcept {
         id_ = std::exchange(o.id_, 0u);
         contextSerial_ = std::exchange(o.contextSerial_, 0u);
         contentSerial_ = std::exchange(o.contentSerial_, 0u);
+        hostArguments_ = std::move(o.hostArguments_);
+        hostArgumentsKnown_ = std::exchange(o.hostArgumentsKnown_, false);
     }
     return *this;
 }
@@ -83,6 +93,15 @@ void GraphicsBuffer::Release() {
     id_ = 0;
     count_ = 0;
     contextSerial_ = 0;
+    hostArguments_.clear();
+    hostArgumentsKnown_ = false;
+}
+
+const uint32_t* GraphicsBuffer::HostArguments(int offset) const {
+    if (kind_ != Kind::IndirectArguments || !hostArgumentsKnown_ || offset < 0 || offset % 4 != 0 ||
+        static_cast<size_t>(offset / 4) + 5 > hostArguments_.size())
+        return nullptr;
+    return hostArguments_.data() + offset / 4;
 }
 
 bool GraphicsBuffer::CheckStride(size_t elementSize) const {
@@ -107,6 +126,8 @@ bool GraphicsBuffer::SetData(const void* data, int count) {
     glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(count) * stride_, data);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     contentSerial_ = NextContentSerial();
+    if (kind_ == Kind::IndirectArguments)
+        std::memcpy(hostArguments_.data(), data, static_cast<size_t>(count) * static_cast<size_t>(stride_));
     return true;
 }
 
@@ -130,6 +151,13 @@ bool GraphicsBuffer::CopyFrom(const GraphicsBuffer& source, int count) {
     glBindBuffer(GL_COPY_READ_BUFFER, 0);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     contentSerial_ = NextContentSerial();
+    if (kind_ == Kind::IndirectArguments) {
+        if (source.kind_ == Kind::IndirectArguments && source.hostArgumentsKnown_)
+            std::memcpy(hostArguments_.data(), source.hostArguments_.data(),
+                        static_cast<size_t>(count) * static_cast<size_t>(stride_));
+        else
+            hostArgumentsKnown_ = false;
+    }
     return true;
 }
 
@@ -146,10 +174,20 @@ bool GraphicsBuffer::GetData(void* data, int count) const {
     }
     // glGetBufferSubData synchronises with earlier commands that write the
     // buffer; the dispatch already issued the barrier for shader writes.
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * stride_;
     glBindBuffer(GL_COPY_READ_BUFFER, id_);
-    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(count) * stride_, data);
+    bool ok = true;
+    if (GLContext::CurrentCapabilities().getBufferSubData) {
+        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, bytes, data);
+    } else if (const void* mapped = glMapBufferRange(GL_COPY_READ_BUFFER, 0, bytes, GL_MAP_READ_BIT)) {
+        std::memcpy(data, mapped, static_cast<size_t>(bytes));
+        ok = glUnmapBuffer(GL_COPY_READ_BUFFER) == GL_TRUE;
+    } else {
+        ok = false;
+    }
     glBindBuffer(GL_COPY_READ_BUFFER, 0);
-    return true;
+    if (!ok) Log::Error("GraphicsBuffer::GetData: the driver could not map the buffer for reading");
+    return ok;
 }
 
 }  // namespace eng

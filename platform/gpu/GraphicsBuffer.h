@@ -9,8 +9,14 @@
 // buffer is released on destruction (only if the context that made it is
 // still current: after that context is gone there is nothing to release).
 // Size mismatches are logged and refused, never thrown.
+//
+// On a level without indirect draws (ES 3.0) an arguments buffer's contents
+// are also kept on the CPU (HostArguments), where the renderer reads the
+// counts for glDrawElementsInstanced: there nothing on the GPU writes them.
+// Reading back uses glMapBufferRange where glGetBufferSubData is missing.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace eng {
 
@@ -66,6 +72,11 @@ public:
         return GetData(items.data(), static_cast<int>(items.size()));
     }
 
+    // The five draw arguments at byte `offset` as the CPU last gave them
+    // (IndirectArguments kind), or null when out of range or unknown (after
+    // a copy from a buffer whose contents the CPU does not hold).
+    const uint32_t* HostArguments(int offset) const;
+
     // Frees the GL buffer now; the object reads as invalid afterwards.
     void Release();
 
@@ -78,6 +89,8 @@ private:
     uint32_t id_ = 0;
     uint64_t contextSerial_ = 0;
     uint64_t contentSerial_ = 0;
+    std::vector<uint32_t> hostArguments_;  // IndirectArguments only
+    bool hostArgumentsKnown_ = false;
 };
 
 }  // namespace eng

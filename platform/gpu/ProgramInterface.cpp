@@ -2,7 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
+
+#include "platform/gpu/GLContext.h"
 
 namespace eng {
 
@@ -36,10 +40,17 @@ void ProgramInterface::Clear() {
     uniforms_.clear();
     blocks_.clear();
     bySlot_.clear();
+    instanceAttributes_.clear();
 }
 
 void ProgramInterface::Build(uint32_t program) {
     Clear();
+    const GpuCapabilities& caps = GLContext::CurrentCapabilities();
+    programUniform_ = caps.programUniform;
+    if (!caps.programInterface) {
+        BuildWithoutInterfaceQueries(program);
+        return;
+    }
     GLint count = 0;
     glGetProgramInterfaceiv(program, GL_UNIFORM, GL_ACTIVE_RESOURCES, &count);
     std::vector<char> name(256);
@@ -77,6 +88,66 @@ void ProgramInterface::Build(uint32_t program) {
     }
 }
 
+void ProgramInterface::BuildWithoutInterfaceQueries(uint32_t program) {
+    GLint count = 0, longest = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<char> name(static_cast<size_t>(std::max(longest, 1) + 1));
+    for (GLint i = 0; i < count; ++i) {
+        GLint size = 0;
+        GLenum type = 0;
+        GLsizei length = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size, &type,
+                           name.data());
+        std::string n(name.data(), static_cast<size_t>(length));
+        // Members of a uniform block have no location.
+        const GLint location = glGetUniformLocation(program, n.c_str());
+        if (location < 0) continue;
+        if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
+        Uniform u;
+        u.location = location;
+        u.type = type;
+        u.slot = static_cast<int>(bySlot_.size());
+        if (IsFloatType(u.type))
+            glGetUniformfv(program, u.location, u.initial);
+        else if (IsIntType(u.type) || IsOpaqueType(u.type))
+            glGetUniformiv(program, u.location, u.initialInt);
+        auto [it, added] = uniforms_.emplace(std::move(n), u);
+        if (added) bySlot_.push_back(&it->second);
+    }
+    FindInstanceAttributes(program);
+}
+
+void ProgramInterface::FindInstanceAttributes(uint32_t program) {
+    GLint count = 0, longest = 0;
+    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
+    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &longest);
+    std::vector<char> name(static_cast<size_t>(std::max(longest, 1) + 1));
+    for (GLint i = 0; i < count; ++i) {
+        GLint size = 0;
+        GLenum type = 0;
+        GLsizei length = 0;
+        glGetActiveAttrib(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size, &type,
+                          name.data());
+        std::string n(name.data(), static_cast<size_t>(length));
+        const size_t underscore = n.rfind('_');
+        if (underscore == std::string::npos || underscore == 0 || underscore + 1 >= n.size()) continue;
+        if (!std::all_of(n.begin() + static_cast<long>(underscore) + 1, n.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        const GLint location = glGetAttribLocation(program, n.c_str());
+        if (location < 3) continue;  // 0..2 are the mesh's own
+        InstanceAttribute a;
+        a.buffer = n.substr(0, underscore);
+        a.location = location;
+        a.slot = std::atoi(n.c_str() + underscore + 1);
+        a.components = type == GL_FLOAT ? 1 : type == GL_FLOAT_VEC2 ? 2 : type == GL_FLOAT_VEC3 ? 3 : 4;
+        instanceAttributes_.push_back(std::move(a));
+    }
+    std::sort(instanceAttributes_.begin(), instanceAttributes_.end(),
+              [](const InstanceAttribute& x, const InstanceAttribute& y) { return x.location < y.location; });
+}
+
 const ProgramInterface::Uniform* ProgramInterface::FindUniform(std::string_view name) const {
     auto it = uniforms_.find(name);
     return it == uniforms_.end() ? nullptr : &it->second;
@@ -87,32 +158,56 @@ int ProgramInterface::FindStorageBlock(std::string_view name) const {
     return it == blocks_.end() ? -1 : it->second;
 }
 
+namespace {
+// glProgramUniform where the context has it, else glUniform on the program in use.
+void Uniform1f(bool p, GLuint program, GLint l, float x) { p ? glProgramUniform1f(program, l, x) : glUniform1f(l, x); }
+void Uniform2f(bool p, GLuint program, GLint l, float x, float y) {
+    p ? glProgramUniform2f(program, l, x, y) : glUniform2f(l, x, y);
+}
+void Uniform3f(bool p, GLuint program, GLint l, float x, float y, float z) {
+    p ? glProgramUniform3f(program, l, x, y, z) : glUniform3f(l, x, y, z);
+}
+void Uniform4f(bool p, GLuint program, GLint l, float x, float y, float z, float w) {
+    p ? glProgramUniform4f(program, l, x, y, z, w) : glUniform4f(l, x, y, z, w);
+}
+void Uniform1i(bool p, GLuint program, GLint l, int x) { p ? glProgramUniform1i(program, l, x) : glUniform1i(l, x); }
+void Uniform4i(bool p, GLuint program, GLint l, int x, int y, int z, int w) {
+    p ? glProgramUniform4i(program, l, x, y, z, w) : glUniform4i(l, x, y, z, w);
+}
+void Uniform1ui(bool p, GLuint program, GLint l, GLuint x) {
+    p ? glProgramUniform1ui(program, l, x) : glUniform1ui(l, x);
+}
+void UniformMatrix4fv(bool p, GLuint program, GLint l, GLsizei n, GLboolean t, const float* m) {
+    p ? glProgramUniformMatrix4fv(program, l, n, t, m) : glUniformMatrix4fv(l, n, t, m);
+}
+}  // namespace
+
 void ProgramInterface::SetInt(uint32_t program, const Uniform& u, int value) const {
     if (IsFloatType(u.type))
-        glProgramUniform1f(program, u.location, static_cast<float>(value));
+        Uniform1f(programUniform_, program, u.location, static_cast<float>(value));
     else if (u.type == GL_UNSIGNED_INT)
-        glProgramUniform1ui(program, u.location, static_cast<GLuint>(value));
+        Uniform1ui(programUniform_, program, u.location, static_cast<GLuint>(value));
     else if (u.type == GL_INT || u.type == GL_BOOL || IsOpaqueType(u.type))
-        glProgramUniform1i(program, u.location, value);
+        Uniform1i(programUniform_, program, u.location, value);
 }
 
 void ProgramInterface::SetFloat(uint32_t program, const Uniform& u, float value) const {
     if (u.type == GL_FLOAT)
-        glProgramUniform1f(program, u.location, value);
+        Uniform1f(programUniform_, program, u.location, value);
     else if (u.type == GL_INT || u.type == GL_BOOL)
-        glProgramUniform1i(program, u.location, static_cast<int>(value));
+        Uniform1i(programUniform_, program, u.location, static_cast<int>(value));
     else if (u.type == GL_UNSIGNED_INT)
-        glProgramUniform1ui(program, u.location, static_cast<GLuint>(value));
+        Uniform1ui(programUniform_, program, u.location, static_cast<GLuint>(value));
 }
 
 void ProgramInterface::SetVector(uint32_t program, const Uniform& u, const float* v) const {
     switch (u.type) {
-        case GL_FLOAT: glProgramUniform1f(program, u.location, v[0]); break;
-        case GL_FLOAT_VEC2: glProgramUniform2f(program, u.location, v[0], v[1]); break;
-        case GL_FLOAT_VEC3: glProgramUniform3f(program, u.location, v[0], v[1], v[2]); break;
-        case GL_FLOAT_VEC4: glProgramUniform4f(program, u.location, v[0], v[1], v[2], v[3]); break;
+        case GL_FLOAT: Uniform1f(programUniform_, program, u.location, v[0]); break;
+        case GL_FLOAT_VEC2: Uniform2f(programUniform_, program, u.location, v[0], v[1]); break;
+        case GL_FLOAT_VEC3: Uniform3f(programUniform_, program, u.location, v[0], v[1], v[2]); break;
+        case GL_FLOAT_VEC4: Uniform4f(programUniform_, program, u.location, v[0], v[1], v[2], v[3]); break;
         case GL_INT_VEC4:
-            glProgramUniform4i(program, u.location, static_cast<int>(v[0]), static_cast<int>(v[1]),
+            Uniform4i(programUniform_, program, u.location, static_cast<int>(v[0]), static_cast<int>(v[1]),
                                static_cast<int>(v[2]), static_cast<int>(v[3]));
             break;
         default: break;
@@ -120,22 +215,22 @@ void ProgramInterface::SetVector(uint32_t program, const Uniform& u, const float
 }
 
 void ProgramInterface::SetMatrix(uint32_t program, const Uniform& u, const float* m16) const {
-    if (u.type == GL_FLOAT_MAT4) glProgramUniformMatrix4fv(program, u.location, 1, GL_FALSE, m16);
+    if (u.type == GL_FLOAT_MAT4) UniformMatrix4fv(programUniform_, program, u.location, 1, GL_FALSE, m16);
 }
 
 void ProgramInterface::Restore(uint32_t program, const Uniform& u) const {
     if (IsFloatType(u.type)) {
         const float* v = u.initial;
         switch (Components(u.type)) {
-            case 1: glProgramUniform1f(program, u.location, v[0]); break;
-            case 2: glProgramUniform2f(program, u.location, v[0], v[1]); break;
-            case 3: glProgramUniform3f(program, u.location, v[0], v[1], v[2]); break;
-            default: glProgramUniform4f(program, u.location, v[0], v[1], v[2], v[3]); break;
+            case 1: Uniform1f(programUniform_, program, u.location, v[0]); break;
+            case 2: Uniform2f(programUniform_, program, u.location, v[0], v[1]); break;
+            case 3: Uniform3f(programUniform_, program, u.location, v[0], v[1], v[2]); break;
+            default: Uniform4f(programUniform_, program, u.location, v[0], v[1], v[2], v[3]); break;
         }
     } else if (u.type == GL_INT || u.type == GL_BOOL || IsOpaqueType(u.type)) {
-        glProgramUniform1i(program, u.location, u.initialInt[0]);
+        Uniform1i(programUniform_, program, u.location, u.initialInt[0]);
     } else if (u.type == GL_UNSIGNED_INT) {
-        glProgramUniform1ui(program, u.location, static_cast<GLuint>(u.initialInt[0]));
+        Uniform1ui(programUniform_, program, u.location, static_cast<GLuint>(u.initialInt[0]));
     }
 }
 

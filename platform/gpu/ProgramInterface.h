@@ -4,6 +4,12 @@
 // point equal to its block index so a buffer can be bound by block name.
 // Lookups take string_view and never allocate, so per-frame parameter
 // setting stays allocation-free.
+//
+// Where the context has no program interface queries (ES 3.0) the uniforms
+// are read with glGetActiveUniform and there are no storage blocks; where it
+// has no glProgramUniform the setters use glUniform*, which sets the program
+// in use: the caller must have that program in use (the renderer does, as it
+// draws). Build reads which applies from the current context.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +41,20 @@ public:
         return slot >= 0 && slot < UniformCount() ? bySlot_[static_cast<size_t>(slot)] : nullptr;
     }
 
+    // Instance attributes: on a level without storage buffers a shader reads
+    // the records of a buffer named B as vertex attributes "B_0", "B_1", ...
+    // (at locations 3 and up), B_k holding bytes [16k, 16k + 16) of a record
+    // as up to four floats. One entry per attribute found.
+    struct InstanceAttribute {
+        std::string buffer;
+        int location = -1;
+        int slot = 0;        // k
+        int components = 4;
+    };
+    const std::vector<InstanceAttribute>& instanceAttributes() const { return instanceAttributes_; }
+    // Whether the setters need the program in use (no glProgramUniform).
+    bool needsProgramInUse() const { return !programUniform_; }
+
     // Sets a uniform on the program (glProgramUniform), converting between
     // int and float kinds where the declared type differs. Unknown names and
     // type mismatches are ignored (the GL rule for optimised-out uniforms).
@@ -53,6 +73,11 @@ private:
     std::unordered_map<std::string, Uniform, Hash, std::equal_to<>> uniforms_;
     std::unordered_map<std::string, int, Hash, std::equal_to<>> blocks_;
     std::vector<const Uniform*> bySlot_;  // map nodes never move, so these stay valid
+    std::vector<InstanceAttribute> instanceAttributes_;
+    bool programUniform_ = true;
+
+    void BuildWithoutInterfaceQueries(uint32_t program);
+    void FindInstanceAttributes(uint32_t program);
 };
 
 }  // namespace eng

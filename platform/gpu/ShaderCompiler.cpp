@@ -2,8 +2,12 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -64,7 +68,204 @@ std::string TrimLog(std::string log) {
     return log;
 }
 
+// Lines the ES form puts after its version line: WebGL2 and ES 3.0 have no
+// default float precision in fragment shaders, and none for shadow samplers.
+constexpr const char* kEsPrologue =
+    "#define NO_STORAGE_BUFFERS 1\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+
+// A GLSL number literal (an `f`/`u` suffix allowed), the whole of `text`.
+bool ParseNumber(std::string text, float& out) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) return false;
+    text = text.substr(start);
+    if (text == "true" || text == "false") {
+        out = text == "true" ? 1.0f : 0.0f;
+        return true;
+    }
+    if (!text.empty() && (text.back() == 'f' || text.back() == 'F' || text.back() == 'u' || text.back() == 'U'))
+        text.pop_back();
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+int ComponentsOf(const std::string& type, bool& integer) {
+    static const std::regex kType(R"((b|i|u)?vec([234]))");
+    std::smatch m;
+    if (type == "float") return integer = false, 1;
+    if (type == "int" || type == "uint" || type == "bool") return integer = true, 1;
+    if (std::regex_match(type, m, kType)) {
+        integer = m[1].matched;
+        return m[2].str()[0] - '0';
+    }
+    return 0;
+}
+
 }  // namespace
+
+void ShaderCompiler::EsLayout::Merge(const EsLayout& other) {
+    auto hasBinding = [this](const std::string& n) {
+        for (const Binding& b : bindings)
+            if (b.name == n) return true;
+        return false;
+    };
+    auto hasInitial = [this](const std::string& n) {
+        for (const Initial& i : initials)
+            if (i.name == n) return true;
+        return false;
+    };
+    for (const Binding& b : other.bindings)
+        if (!hasBinding(b.name)) bindings.push_back(b);
+    for (const Initial& i : other.initials)
+        if (!hasInitial(i.name)) initials.push_back(i);
+}
+
+GpuStatus ShaderCompiler::ToEsForm(std::string& text, std::string_view label, EsLayout& layout) {
+    static const std::regex kLayout(R"(layout\s*\(([^)]*)\))");
+    static const std::regex kBindingItem(R"(^\s*binding\s*=\s*(\d+)\s*$)");
+    static const std::regex kUniformBlock(R"(^\s*uniform\s+(\w+)\s*(\{.*)?$)");
+    static const std::regex kUniformValue(R"(^\s*uniform\s+(?:(?:lowp|mediump|highp)\s+)?\w+\s+(\w+)\s*(\[.*)?;.*$)");
+    static const std::regex kInitialiser(
+        R"(^(\s*uniform\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+))\s*=\s*([^;]+);(.*)$)");
+    static const std::regex kConstructor(R"(^\s*(\w+)\s*\((.*)\)\s*$)");
+
+    std::istringstream in(text);
+    std::string out, line;
+    out.reserve(text.size() + 256);
+    int lineNumber = 0;
+    bool versionSeen = false;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        const size_t first = line.find_first_not_of(" \t");
+        if (!versionSeen && first != std::string::npos && line.compare(first, 8, "#version") == 0) {
+            versionSeen = true;
+            out += "#version 300 es\n";
+            out += kEsPrologue;
+            out += "#line " + std::to_string(lineNumber + 1) + " 0\n";
+            continue;
+        }
+        std::smatch m;
+        if (std::regex_search(line, m, kLayout)) {
+            // Take `binding = N` out of the qualifier list, keep the rest.
+            std::string items = m[1].str(), kept;
+            int binding = -1;
+            std::stringstream split(items);
+            std::string item;
+            while (std::getline(split, item, ',')) {
+                std::smatch b;
+                if (std::regex_match(item, b, kBindingItem)) {
+                    binding = std::atoi(b[1].str().c_str());
+                } else {
+                    if (!kept.empty()) kept += ",";
+                    kept += item;
+                }
+            }
+            if (binding >= 0) {
+                const std::string rest = m.suffix().str();
+                std::smatch d;
+                std::string name;
+                if (std::regex_match(rest, d, kUniformValue) || std::regex_match(rest, d, kUniformBlock))
+                    name = d[1].str();
+                if (name.empty())
+                    return GpuStatus::Fail(std::string(label) + ":" + std::to_string(lineNumber) +
+                                           ": a binding the ES form cannot give from C++ (only uniform blocks and "
+                                           "samplers): " + line);
+                layout.bindings.push_back({name, binding});
+                std::string head = m.prefix().str();
+                if (kept.empty() && head.find_first_not_of(" \t") == std::string::npos)
+                    line = head + rest.substr(std::min(rest.find_first_not_of(" \t"), rest.size()));
+                else
+                    line = head + (kept.empty() ? std::string() : "layout(" + kept + ")") + rest;
+            }
+        }
+        if (std::regex_match(line, m, kInitialiser)) {
+            EsLayout::Initial init;
+            init.name = m[3].str();
+            const std::string type = m[2].str(), value = m[4].str();
+            init.components = ComponentsOf(type, init.integer);
+            bool ok = init.components > 0;
+            if (ok) {
+                std::smatch c;
+                std::vector<std::string> args;
+                if (std::regex_match(value, c, kConstructor)) {
+                    ok = c[1].str() == type;
+                    std::stringstream parts(c[2].str());
+                    std::string a;
+                    while (std::getline(parts, a, ',')) args.push_back(a);
+                } else {
+                    args.push_back(value);
+                }
+                ok = ok && (args.size() == 1 || static_cast<int>(args.size()) == init.components);
+                for (int i = 0; ok && i < init.components; ++i)
+                    ok = ParseNumber(args[args.size() == 1 ? 0 : static_cast<size_t>(i)], init.values[i]);
+            }
+            if (!ok)
+                return GpuStatus::Fail(std::string(label) + ":" + std::to_string(lineNumber) + ": uniform " +
+                                       init.name + "'s initialiser \"" + value +
+                                       "\" is not a number or a constructor of numbers, which the ES form needs to "
+                                       "set it from C++");
+            layout.initials.push_back(init);
+            line = m[1].str() + ";" + m[5].str();
+        }
+        out += line;
+        out += '\n';
+    }
+    if (!versionSeen) return GpuStatus::Fail(std::string(label) + ": no #version line to turn into the ES form");
+    text = std::move(out);
+    return GpuStatus::Ok();
+}
+
+void ShaderCompiler::ApplyEsLayout(uint32_t program, const EsLayout& layout) {
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(program);
+    for (const EsLayout::Binding& b : layout.bindings) {
+        GLuint block = glGetUniformBlockIndex(program, b.name.c_str());
+        if (block != GL_INVALID_INDEX) {
+            glUniformBlockBinding(program, block, static_cast<GLuint>(b.binding));
+            continue;
+        }
+        GLint location = glGetUniformLocation(program, b.name.c_str());
+        if (location >= 0) glUniform1i(location, b.binding);
+    }
+    for (const EsLayout::Initial& u : layout.initials) {
+        GLint location = glGetUniformLocation(program, u.name.c_str());
+        if (location < 0) continue;
+        GLint type = 0;
+        // The declared type decides the call (bool and uint take the int forms' values).
+        GLuint index = 0;
+        const char* name = u.name.c_str();
+        glGetUniformIndices(program, 1, &name, &index);
+        if (index != GL_INVALID_INDEX) glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_TYPE, &type);
+        const float* v = u.values;
+        if (type == GL_UNSIGNED_INT) {
+            glUniform1ui(location, static_cast<GLuint>(v[0]));
+        } else if (u.integer) {
+            const GLint i[4] = {static_cast<GLint>(v[0]), static_cast<GLint>(v[1]), static_cast<GLint>(v[2]),
+                                static_cast<GLint>(v[3])};
+            switch (u.components) {
+                case 1: glUniform1i(location, i[0]); break;
+                case 2: glUniform2i(location, i[0], i[1]); break;
+                case 3: glUniform3i(location, i[0], i[1], i[2]); break;
+                default: glUniform4i(location, i[0], i[1], i[2], i[3]); break;
+            }
+        } else {
+            switch (u.components) {
+                case 1: glUniform1f(location, v[0]); break;
+                case 2: glUniform2f(location, v[0], v[1]); break;
+                case 3: glUniform3f(location, v[0], v[1], v[2]); break;
+                default: glUniform4f(location, v[0], v[1], v[2], v[3]); break;
+            }
+        }
+    }
+    glUseProgram(static_cast<GLuint>(previous));
+}
 
 std::string ShaderCompiler::ContentPath(std::string_view relativePath) {
     return ContentRoot::Path(relativePath);

@@ -10,6 +10,16 @@
 //   the compile error lists the files by number.
 // - Defines passed to Compile go right after the `#version` line, followed by
 //   a `#line` so the driver's line numbers still match the file.
+//
+// The sources are written once, for GL 4.3 ("#version 430 core"). On the ES
+// 3.0 level (GpuCapabilities::esShaders) ToEsForm rewrites the loaded text:
+// the version line becomes "#version 300 es" followed by default precisions
+// and `#define NO_STORAGE_BUFFERS` (a shader reading a storage buffer keeps
+// another path under that name); `binding = N` leaves every layout and
+// uniform initialisers (`uniform float x = 0.5;`) become plain declarations.
+// What was taken out is kept in an EsLayout, which ApplyEsLayout gives the
+// linked program from C++ (glUniformBlockBinding, glUniform1i for samplers,
+// glUniform* for the initial values). Lines keep their numbers.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +31,30 @@ namespace eng {
 
 class ShaderCompiler {
 public:
+    // What the ES form of a source no longer says itself.
+    struct EsLayout {
+        struct Binding {
+            std::string name;  // uniform block or sampler
+            int binding = 0;
+        };
+        struct Initial {
+            std::string name;
+            bool integer = false;
+            int components = 1;
+            float values[4] = {0, 0, 0, 0};
+        };
+        std::vector<Binding> bindings;
+        std::vector<Initial> initials;
+        void Merge(const EsLayout& other);
+    };
+    // Rewrites `text` (a loaded source, includes expanded) into its ES 3.00
+    // form and adds what it took out to `layout`. `label` names the file in
+    // errors (an initialiser that is not a number or vecN of numbers).
+    static GpuStatus ToEsForm(std::string& text, std::string_view label, EsLayout& layout);
+    // Gives a linked program the bindings and initial values of its ES form.
+    // Leaves the program in use as it found it.
+    static void ApplyEsLayout(uint32_t program, const EsLayout& layout);
+
     // Absolute path of a content-relative path (an absolute one is kept).
     static std::string ContentPath(std::string_view relativePath);
     struct Source {

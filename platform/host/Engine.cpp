@@ -70,9 +70,15 @@ void Engine::StartGraphics() {
         options_.headless = true;
         return;
     }
+    // FISHING_GL picks the context: the ES 3.0 level (the browser's) can be
+    // run natively, on an ES context or on the desktop one held to it.
+    std::string unknownApi;
+    const GpuApi api = GpuApiFromEnvironment(&unknownApi);
+    if (!unknownApi.empty())
+        Log::Warning("FISHING_GL=" + unknownApi + " is none of gl, es, gl-as-es; using the desktop context");
     if (!options_.headless && HasDisplay()) {
         window_ = std::make_unique<Window>();
-        GpuStatus opened = window_->Open(title_, options_.width, options_.height);
+        GpuStatus opened = window_->Open(title_, options_.width, options_.height, api);
         if (opened) {
             if (!iconFile_.empty() && !window_->SetIcon(SceneManager::ContentDir() + "/" + iconFile_))
                 Log::Warning("no window icon: cannot read " + SceneManager::ContentDir() + "/" + iconFile_);
@@ -87,7 +93,7 @@ void Engine::StartGraphics() {
     if (!window_) {
         options_.headless = true;
         headlessContext_ = std::make_unique<GLContext>();
-        GpuStatus made = headlessContext_->InitHeadless();
+        GpuStatus made = headlessContext_->InitHeadless(api);
         if (!made) {
             Log::Warning("no OpenGL context, nothing is drawn: " + made.reason);
             headlessContext_.reset();
@@ -104,6 +110,9 @@ void Engine::StartGraphics() {
     if (GpuStatus r = renderer_->Init(); !r) {
         Log::Warning("the renderer did not start, nothing is drawn: " + r.reason);
         renderer_.reset();
+    } else if (renderer_->capabilities().level != GpuLevel::Gl43) {
+        Log::Info(std::string("drawing at the ") + GpuLevelName(renderer_->capabilities().level) + " level on " +
+                  (GLContext::Current() ? GLContext::Current()->Version() : std::string("?")));
     }
 }
 

@@ -19,7 +19,7 @@ namespace eng {
 
 Window::~Window() { Close(); }
 
-GpuStatus Window::Open(const std::string& title, int width, int height) {
+GpuStatus Window::Open(const std::string& title, int width, int height, GpuApi api) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         return GpuStatus::Fail(std::string("no display: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -35,7 +35,7 @@ GpuStatus Window::Open(const std::string& title, int width, int height) {
         return GpuStatus::Fail("cannot open a window: " + why);
     }
     context_ = std::make_unique<GLContext>();
-    GpuStatus s = context_->InitForWindow(window_);
+    GpuStatus s = context_->InitForWindow(window_, api);
     if (!s) {
         Close();
         return s;

@@ -23,7 +23,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     // False (with the reason) when there is no display or no GL 4.3 context.
-    GpuStatus Open(const std::string& title, int width, int height);
+    GpuStatus Open(const std::string& title, int width, int height, GpuApi api = GpuApi::Desktop);
     // The window's icon from a PNG file (RGBA, any size); false, changing
     // nothing, when the window is closed or the file cannot be read.
     bool SetIcon(const std::string& pngFile);

@@ -62,9 +62,7 @@ GpuStatus Renderer::Init(const Options& options) {
     Release();
     GLContext* context = GLContext::Current();
     if (!context) return GpuStatus::Fail("Renderer: no current GL context");
-    if (!context->SupportsCompute())
-        return GpuStatus::Fail("Renderer: needs OpenGL 4.3 (storage buffers, indirect draws), got " +
-                               context->Version());
+    caps_ = context->Capabilities();
     options_ = options;
     options_.shadowMapSize = std::clamp(options_.shadowMapSize, 256, 8192);
     contextSerial_ = context->Serial();
@@ -104,7 +102,12 @@ GpuStatus Renderer::Init(const Options& options) {
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    glDrawBuffer(GL_NONE);
+    if (caps_.drawBuffer) {
+        glDrawBuffer(GL_NONE);
+    } else {
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+    }
     glReadBuffer(GL_NONE);
     GLenum fbStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -171,7 +174,7 @@ void Renderer::Draw(const Mesh& mesh, const Material& material, const Mat4& mode
                     const MaterialPropertyBlock* properties, int submesh) {
     if (!target_ || !material.shader()) return;
     Bounds world = mesh.bounds().Transformed(model);
-    items_.push_back({&mesh, &material, properties, model, world, 0, 0, submesh, 0, true});
+    items_.push_back({&mesh, &material, properties, model, world, 0, nullptr, 0, submesh, 0, true});
 }
 
 void Renderer::DrawMeshInstancedIndirect(const Mesh& mesh, int submesh, const Material& material,
@@ -188,8 +191,8 @@ void Renderer::DrawMeshInstancedIndirect(const Mesh& mesh, int submesh, const Ma
         Log::Error("Renderer: instanced draw with a released or too small arguments buffer");
         return;
     }
-    items_.push_back({&mesh, &material, properties, Mat4::identity(), cullingBox, args.id(), argsOffset, submesh, 0,
-                      true});
+    items_.push_back({&mesh, &material, properties, Mat4::identity(), cullingBox, args.id(), &args, argsOffset,
+                      submesh, 0, true});
 }
 
 void Renderer::DrawScreenQuad(Rect2D r, Rgba color, const Texture* texture, Rect2D uv) {
@@ -285,7 +288,9 @@ void Renderer::DrawItem(const Item& item, bool shadowPass, uint32_t& currentProg
     const ProgramInterface& iface = program->interface;
     if (program->receiveShadows)
         iface.SetFloat(program->id, *program->receiveShadows, item.material->receiveShadows ? 1.0f : 0.0f);
-    if (item.argsBuffer != 0) {
+    if (item.argsBuffer != 0 && !caps_.indirectDraw) {
+        if (!DrawInstancedFromHost(item, *program)) return;
+    } else if (item.argsBuffer != 0) {
         glBindBuffer(GL_DRAW_INDIRECT_BUFFER, item.argsBuffer);
         glDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_INT,
                                reinterpret_cast<const void*>(static_cast<uintptr_t>(item.argsOffset)));
@@ -305,6 +310,51 @@ void Renderer::DrawItem(const Item& item, bool shadowPass, uint32_t& currentProg
         ++stats_.shadowDrawCalls;
     else
         ++stats_.drawCalls;
+}
+
+// The ES 3.0 form of an indirect draw: the counts from the CPU's copy of the
+// arguments, the records bound as instance attributes of the mesh's vertex
+// array for this draw (start instance as an offset into the buffer, which
+// ES 3.0 cannot give the draw itself).
+bool Renderer::DrawInstancedFromHost(const Item& item, const Shader::Program& program) {
+    const uint32_t* a = item.args ? item.args->HostArguments(item.argsOffset) : nullptr;
+    if (!a) {
+        Log::Error("Renderer: instanced draw whose arguments the CPU does not hold (no indirect draws here)");
+        return false;
+    }
+    const uint32_t indexCount = a[0], instanceCount = a[1], startIndex = a[2], baseVertex = a[3], startInstance = a[4];
+    if (baseVertex != 0) {
+        Log::Error("Renderer: instanced draw with a base vertex, which OpenGL ES 3.0 cannot draw");
+        return false;
+    }
+    if (indexCount == 0 || instanceCount == 0) return true;
+    const std::vector<ProgramInterface::InstanceAttribute>& attributes = program.interface.instanceAttributes();
+    if (!attributes.empty() && (program.instanceBuffer == 0 || program.instanceStride <= 0)) {
+        Log::Error("Renderer: " + item.material->shader()->name() + " reads instance records from \"" +
+                   attributes.front().buffer + "\", which the draw does not give");
+        return false;
+    }
+    if (!attributes.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, program.instanceBuffer);
+        const uintptr_t base = static_cast<uintptr_t>(startInstance) * static_cast<uintptr_t>(program.instanceStride);
+        for (const ProgramInterface::InstanceAttribute& at : attributes) {
+            const GLuint location = static_cast<GLuint>(at.location);
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, at.components, GL_FLOAT, GL_FALSE, program.instanceStride,
+                                  reinterpret_cast<const void*>(base + static_cast<uintptr_t>(at.slot) * 16));
+            glVertexAttribDivisor(location, 1);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(instanceCount));
+    // The mesh's vertex array serves plain draws too: leave it as it was.
+    for (const ProgramInterface::InstanceAttribute& at : attributes) {
+        glVertexAttribDivisor(static_cast<GLuint>(at.location), 0);
+        glDisableVertexAttribArray(static_cast<GLuint>(at.location));
+    }
+    return true;
 }
 
 void Renderer::EndFrame() {

@@ -11,8 +11,12 @@
 // Meshes, materials, property blocks, buffers and textures handed to a draw
 // must stay alive until EndFrame returns.
 //
-// Needs a current GL 4.3 context (storage buffers and indirect draws). Work
-// lists are kept between frames, so a steady frame does not allocate.
+// Runs on either level of the current context (GpuCapabilities, read at
+// Init): on GL 4.3 an instanced draw is glDrawElementsIndirect with its
+// records in a storage buffer; on ES 3.0 it is glDrawElementsInstanced with
+// the counts the CPU gave the arguments buffer and the records as instance
+// attributes; the pictures are otherwise drawn the same way. Work lists are
+// kept between frames, so a steady frame does not allocate.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gpu/GLContext.h"
 #include "platform/gpu/GpuStatus.h"
 #include "platform/math/Mat4.h"
 #include "platform/math/Rgba.h"
@@ -27,6 +32,7 @@
 #include "platform/render/FrameSettings.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Rect2D.h"
+#include "platform/render/Shader.h"
 
 namespace eng {
 
@@ -59,6 +65,8 @@ public:
     GpuStatus Init(const Options& options);
     GpuStatus Init() { return Init(Options{}); }
     bool IsReady() const { return ready_; }
+    // What the renderer draws with (from the context at Init).
+    const GpuCapabilities& capabilities() const { return caps_; }
 
     // An engine shader by base name: "lit", "unlit", "water", "fish_instanced"
     // load shaders/<name>.vert and .frag once. Null (logged) if it fails.
@@ -96,6 +104,7 @@ private:
         Mat4 model;
         Bounds worldBounds;
         uint32_t argsBuffer;  // 0 for a plain draw
+        const GraphicsBuffer* args;
         int argsOffset;
         int submesh;
         float sortDepth;
@@ -115,10 +124,12 @@ private:
     void UploadFrameBlock(uint32_t ubo, const Mat4& viewProj, bool shadowsOn);
     void ComputeShadowMatrix();
     void DrawItem(const Item& item, bool shadowPass, uint32_t& currentProgram);
+    bool DrawInstancedFromHost(const Item& item, const Shader::Program& program);
     void DrawScreenQuads();
 
     bool ready_ = false;
     uint64_t contextSerial_ = 0;
+    GpuCapabilities caps_;
     Options options_;
     std::unordered_map<std::string, std::shared_ptr<Shader>> shaders_;
     std::shared_ptr<Shader> screenShader_;

@@ -56,6 +56,16 @@ GpuStatus Shader::Load(std::string_view vertexPath, std::string_view fragmentPat
     name_ = std::string(vertexPath);
     if (!GLContext::Current()) return GpuStatus::Fail(name_ + ": no current GL context");
     contextSerial_ = GLContext::CurrentSerial();
+    const bool es = GLContext::CurrentCapabilities().esShaders;
+    ShaderCompiler::EsLayout vsLayout, fsLayout;
+    if (es) {
+        s = ShaderCompiler::ToEsForm(vs.text, vs.files[0], vsLayout);
+        if (s) s = ShaderCompiler::ToEsForm(fs.text, fs.files[0], fsLayout);
+        if (!s) {
+            Log::Error("Shader: " + s.reason);
+            return s;
+        }
+    }
 
     uint32_t vMain = 0, fMain = 0, program = 0;
     s = ShaderCompiler::CompileStage(GL_VERTEX_SHADER, vs.text, vs.files, vMain);
@@ -70,14 +80,25 @@ GpuStatus Shader::Load(std::string_view vertexPath, std::string_view fragmentPat
         Log::Error("Shader: " + s.reason);
         return s;
     }
+    if (es) {
+        ShaderCompiler::EsLayout layout = vsLayout;
+        layout.Merge(fsLayout);
+        ShaderCompiler::ApplyEsLayout(program, layout);
+    }
     Prepare(main_, program);
 
     // The shadow variant recompiles the vertex stage (Link deleted the first)
     // with SHADOW_PASS defined, so a shader can skip work the depth map does
     // not need.
     ShaderCompiler::Source shadowFs;
+    ShaderCompiler::EsLayout shadowLayout = vsLayout;
     uint32_t vShadow = 0, fShadow = 0, shadowProgram = 0;
     GpuStatus shadowStatus = ShaderCompiler::LoadSource(kShadowFragment, shadowFs);
+    if (shadowStatus && es) {
+        ShaderCompiler::EsLayout shadowFsLayout;
+        shadowStatus = ShaderCompiler::ToEsForm(shadowFs.text, shadowFs.files[0], shadowFsLayout);
+        shadowLayout.Merge(shadowFsLayout);
+    }
     if (shadowStatus)
         shadowStatus = ShaderCompiler::CompileStage(
             GL_VERTEX_SHADER, ShaderCompiler::InjectDefines(vs.text, {"SHADOW_PASS"}), vs.files, vShadow);
@@ -87,9 +108,10 @@ GpuStatus Shader::Load(std::string_view vertexPath, std::string_view fragmentPat
         shadowStatus = ShaderCompiler::Link({vShadow, fShadow}, vs.files[0] + " (shadow)", shadowProgram);
     else if (vShadow)
         glDeleteShader(vShadow);
-    if (shadowStatus)
+    if (shadowStatus) {
+        if (es) ShaderCompiler::ApplyEsLayout(shadowProgram, shadowLayout);
         Prepare(shadow_, shadowProgram);
-    else
+    } else
         Log::Warning("Shader: no shadow variant: " + shadowStatus.reason);
     return GpuStatus::Ok();
 }
@@ -100,9 +122,18 @@ GpuStatus Shader::LoadFromSource(std::string_view label, const std::string& vert
     name_ = std::string(label);
     if (!GLContext::Current()) return GpuStatus::Fail(name_ + ": no current GL context");
     contextSerial_ = GLContext::CurrentSerial();
+    const bool es = GLContext::CurrentCapabilities().esShaders;
+    std::string vText = vertexSource, fText = fragmentSource;
+    ShaderCompiler::EsLayout layout, fsLayout;
+    GpuStatus s = GpuStatus::Ok();
+    if (es) {
+        s = ShaderCompiler::ToEsForm(vText, name_ + " (vertex)", layout);
+        if (s) s = ShaderCompiler::ToEsForm(fText, name_ + " (fragment)", fsLayout);
+        layout.Merge(fsLayout);
+    }
     uint32_t v = 0, f = 0, program = 0;
-    GpuStatus s = ShaderCompiler::CompileStage(GL_VERTEX_SHADER, vertexSource, {name_ + " (vertex)"}, v);
-    if (s) s = ShaderCompiler::CompileStage(GL_FRAGMENT_SHADER, fragmentSource, {name_ + " (fragment)"}, f);
+    if (s) s = ShaderCompiler::CompileStage(GL_VERTEX_SHADER, vText, {name_ + " (vertex)"}, v);
+    if (s) s = ShaderCompiler::CompileStage(GL_FRAGMENT_SHADER, fText, {name_ + " (fragment)"}, f);
     if (s) {
         s = ShaderCompiler::Link({v, f}, name_, program);
     } else if (v) {
@@ -112,6 +143,7 @@ GpuStatus Shader::LoadFromSource(std::string_view label, const std::string& vert
         Log::Error("Shader: " + s.reason);
         return s;
     }
+    if (es) ShaderCompiler::ApplyEsLayout(program, layout);
     Prepare(main_, program);
     return GpuStatus::Ok();
 }
@@ -122,6 +154,8 @@ void Shader::ApplyProperties(Program& p, const Material& material, const ShaderP
         p.mark = 1;
     }
     p.thisSet.clear();
+    p.instanceBuffer = 0;
+    p.instanceStride = 0;
     auto noteSet = [&p](const ProgramInterface::Uniform& u) {
         size_t slot = static_cast<size_t>(u.slot);
         if (slot < p.setMark.size() && p.setMark[slot] != p.mark) {
@@ -149,8 +183,16 @@ void Shader::ApplyProperties(Program& p, const Material& material, const ShaderP
                     break;
                 case ShaderProperties::Type::Buffer: {
                     int binding = p.interface.FindStorageBlock(e.name);
-                    if (binding >= 0 && e.object != 0)
+                    if (binding >= 0 && e.object != 0) {
                         glBindBufferBase(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(binding), e.object);
+                    } else if (binding < 0 && e.object != 0) {
+                        for (const ProgramInterface::InstanceAttribute& a : p.interface.instanceAttributes())
+                            if (a.buffer == e.name) {
+                                p.instanceBuffer = e.object;
+                                p.instanceStride = e.stride;
+                                break;
+                            }
+                    }
                     break;
                 }
                 case ShaderProperties::Type::Texture:

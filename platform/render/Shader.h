@@ -12,6 +12,11 @@
 // `_ReceiveShadows` (1 or 0) and `_DrawArgsOffset` (the byte offset of the
 // indirect arguments, for shaders that need the start instance).
 // Vertex inputs: location 0 position, 1 normal, 2 colour.
+//
+// On the ES 3.0 level both programs are built from the ES form of the same
+// files (see ShaderCompiler), and a buffer a material names for a program
+// without storage blocks feeds that program's instance attributes instead
+// (see ProgramInterface::InstanceAttribute), for the renderer's instanced draw.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +58,10 @@ public:
         std::vector<int> lastSet, thisSet;
         std::vector<uint32_t> setMark;
         uint32_t mark = 0;
+        // The buffer the last ApplyProperties gave the instance attributes
+        // (0 for none) and its record size.
+        uint32_t instanceBuffer = 0;
+        int instanceStride = 0;
     };
     Program& main() { return main_; }
     // Null when the shadow variant could not be built (the shader then casts none).

@@ -40,7 +40,9 @@ void ShaderProperties::SetVector(std::string_view name, Vec4 v) {
 void ShaderProperties::SetColor(std::string_view name, Rgba c) { SetVector(name, {c.r, c.g, c.b, c.a}); }
 
 void ShaderProperties::SetBuffer(std::string_view name, const GraphicsBuffer& buffer) {
-    Slot(name, Type::Buffer).object = buffer.id();
+    Entry& e = Slot(name, Type::Buffer);
+    e.object = buffer.id();
+    e.stride = buffer.stride();
 }
 
 void ShaderProperties::SetTexture(std::string_view name, const Texture* texture) {

@@ -28,6 +28,7 @@ public:
         Type type = Type::Float;
         float value[4] = {0, 0, 0, 0};
         uint32_t object = 0;  // buffer or texture GL name
+        int stride = 0;       // a buffer's record size in bytes
     };
 
     void SetFloat(std::string_view name, float value);

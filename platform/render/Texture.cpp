@@ -20,12 +20,23 @@ Texture::Texture(int width, int height, const uint8_t* pixels, Format format, Fi
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GpuCapabilities& caps = GLContext::CurrentCapabilities();
     if (format == Format::Rgba8) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    } else if (!caps.swizzle) {
+        whiteAlpha_ = true;
+        const uint8_t* data = pixels ? Expand(pixels, width * height) : nullptr;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        if (caps.swizzleRgba) {
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        } else {
+            const GLenum channels[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                                        GL_TEXTURE_SWIZZLE_A};
+            for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, channels[c], swizzle[c]);
+        }
     }
     GLint f = filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
@@ -35,12 +46,22 @@ Texture::Texture(int width, int height, const uint8_t* pixels, Format format, Fi
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+const uint8_t* Texture::Expand(const uint8_t* alpha, int count) {
+    expanded_.resize(static_cast<size_t>(count) * 4);
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+        expanded_[i * 4] = expanded_[i * 4 + 1] = expanded_[i * 4 + 2] = 255;
+        expanded_[i * 4 + 3] = alpha[i];
+    }
+    return expanded_.data();
+}
+
 Texture::~Texture() { Release(); }
 
 Texture::Texture(Texture&& o) noexcept
     : width_(std::exchange(o.width_, 0)),
       height_(std::exchange(o.height_, 0)),
       format_(o.format_),
+      whiteAlpha_(o.whiteAlpha_),
       id_(std::exchange(o.id_, 0u)),
       contextSerial_(std::exchange(o.contextSerial_, 0u)) {}
 
@@ -50,6 +71,7 @@ Texture& Texture::operator=(Texture&& o) noexcept {
         width_ = std::exchange(o.width_, 0);
         height_ = std::exchange(o.height_, 0);
         format_ = o.format_;
+        whiteAlpha_ = o.whiteAlpha_;
         id_ = std::exchange(o.id_, 0u);
         contextSerial_ = std::exchange(o.contextSerial_, 0u);
     }
@@ -70,7 +92,8 @@ bool Texture::UpdateRegion(int x, int y, int width, int height, const uint8_t* p
         return false;
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLenum fmt = format_ == Format::Rgba8 ? GL_RGBA : GL_RED;
+    GLenum fmt = format_ == Format::Rgba8 || whiteAlpha_ ? GL_RGBA : GL_RED;
+    if (whiteAlpha_) pixels = Expand(pixels, width * height);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, fmt, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;

@@ -15,7 +15,7 @@ struct Env {
 
 inline Env& Shared() {
     static Env env;
-    static bool made = (env.status = env.context.InitHeadless(), true);
+    static bool made = (env.status = env.context.InitHeadless(eng::GpuApiFromEnvironment()), true);
     (void)made;
     return env;
 }

@@ -25,7 +25,7 @@ protected:
     static constexpr int kWidth = 320, kHeight = 240;
 
     void SetUp() override {
-        GPUTEST_REQUIRE_COMPUTE();
+        GPUTEST_REQUIRE_GL();  // either level: FISHING_GL=es runs these on an ES context
         eng::GpuStatus s = renderer.Init({.shadowMapSize = 1024});
         ASSERT_TRUE(s) << s.reason;
         s = target.Create(kWidth, kHeight);

@@ -17,7 +17,7 @@ namespace {
 using eng::Vec3;
 
 TEST(FlockSleep, ASchoolFarFromThePlayerDoesNoWorkAndDrawsNothingUntilThePlayerComesBack) {
-    SCHOOL_REQUIRE_COMPUTE();
+    SCHOOL_REQUIRE_GL();
     schooltest::DrawnWorld drawn;
     ASSERT_TRUE(drawn.Init({0, 0, -40}, 200));
     testsupport::TestWorld& t = drawn.t;

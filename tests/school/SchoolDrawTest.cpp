@@ -18,7 +18,7 @@
 namespace {
 
 TEST(ShoalwiseDraw, AnInstancedSchoolIsOneDrawAFrameWhileEnabled) {
-    SCHOOL_REQUIRE_COMPUTE();
+    SCHOOL_REQUIRE_GL();
     schooltest::DrawnWorld drawn;
     ASSERT_TRUE(drawn.Init({0, 0, -12}, 100));
     testsupport::TestWorld& t = drawn.t;
@@ -91,7 +91,7 @@ TEST(ShoalwiseDraw, TheProfilesFishMeshIsLightAndClosed) {
 // fish in the shadow map (and darkens the floor under it), one whose profile
 // casts none is left out of the shadow pass.
 TEST(ShoalwiseDraw, OnlyACastingSchoolEntersTheShadowPass) {
-    SCHOOL_REQUIRE_COMPUTE();
+    SCHOOL_REQUIRE_GL();
     struct Case {
         game::ShadowCastingMode casting;
         int shadowDraws;  // the floor's and the school's

@@ -18,7 +18,7 @@ struct Gl {
 };
 inline Gl& SharedGl() {
     static Gl gl;
-    static bool made = (gl.status = gl.context.InitHeadless(), true);
+    static bool made = (gl.status = gl.context.InitHeadless(eng::GpuApiFromEnvironment()), true);
     (void)made;
     return gl;
 }
@@ -52,4 +52,12 @@ struct DrawnWorld {
         if (!gl_.status) GTEST_SKIP() << "no OpenGL context: " << gl_.status.reason;                            \
         gl_.context.MakeCurrent();                                                                              \
         if (!gl_.context.SupportsCompute()) GTEST_SKIP() << "no OpenGL 4.3 in " << gl_.context.Version();      \
+    } while (0)
+// Drawing only (the renderer runs on either level; FISHING_GL=es runs these
+// on an ES context, where every school computes on the CPU).
+#define SCHOOL_REQUIRE_GL()                                                                                     \
+    do {                                                                                                        \
+        schooltest::Gl& gl_ = schooltest::SharedGl();                                                           \
+        if (!gl_.status) GTEST_SKIP() << "no OpenGL context: " << gl_.status.reason;                            \
+        gl_.context.MakeCurrent();                                                                              \
     } while (0)
