@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/GameObject.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/scene/SceneManager.h"
 
 namespace game {
