@@ -2,6 +2,7 @@
 
 #include "GameProcess.h"
 #include "TestPaths.h"
+#include "platform/ContentDir.h"
 
 #include <sqlite3.h>
 
@@ -155,7 +156,7 @@ TEST(RunnerTest, TheSizeOptionSizesTheOffscreenPicture) {
     auto png = std::filesystem::temp_directory_path() / ("sized-" + std::to_string(::getpid()) + ".png");
     for (auto [size, width, height] : {std::tuple{"390x844", 390, 844}, std::tuple{"768x1024", 768, 1024}}) {
         std::filesystem::remove(png);
-        ProcessRun r = Fishing(std::string("--headless --frames 2 --dt 0.02 --size ") + size + " --content " FISHING_TEST_DATA
+        ProcessRun r = Fishing(std::string("--headless --frames 2 --dt 0.02 --size ") + size + " --content " + std::string(FISHING_TEST_DATA) +
                                " --scene LitScene --store " + TempStore("runner-sized") + " --screenshot " + png.string());
         if (r.output.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
         ASSERT_EQ(r.code, 0) << r.output;
