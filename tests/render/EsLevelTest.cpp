@@ -23,6 +23,7 @@
 
 #include "../gpu/GpuTestEnv.h"
 #include "GameProcess.h"
+#include "TestPaths.h"
 #include "platform/gpu/GraphicsBuffer.h"
 #include "platform/gpu/ShaderCompiler.h"
 #include "platform/render/Material.h"
