@@ -70,7 +70,7 @@ int NextShip(const Definations* defs) {
     return owned + 1 < static_cast<int>(defs->ships.size()) ? owned + 1 : -1;
 }
 
-int UpgradeLevel(const UpgradeItemController& row) { return eng::SettingsStore::GetInt(SavedKeys::Spec(row.fieldName)); }
+int UpgradeLevel(const UpgradeItemController& row) { return GameController::SavedUpgradeLevel(row.fieldName); }
 
 }  // namespace
 

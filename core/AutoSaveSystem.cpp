@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "core/SavedKeys.h"
 #include "movement/CharacterController.h"
+#include "movement/SavedPlacement.h"
 #include "movement/ShipController.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -30,15 +31,13 @@ void AutoSaveSystem::OnFirstFrame() {
 void AutoSaveSystem::Save() {
     if (GameController* game = gameController.get(); game && game->inited)
         SettingsStore::SetInt(SavedKeys::PlayerMode, static_cast<int>(game->playerMode));
-    if (ShipController* ship = shipController.get(); ship && ship->inited) {
-        SettingsStore::SetVector3(SavedKeys::ShipPos, ship->transform().position());
-        SettingsStore::SetVector3(SavedKeys::ShipRot, ship->transform().eulerAngles());
-    }
+    // A place that is not finite or lies far out of the world is not saved
+    // (SavePlacement): the last good one stays.
+    if (ShipController* ship = shipController.get(); ship && ship->inited)
+        SavePlacement(ship->transform(), SavedKeys::ShipPos, SavedKeys::ShipRot);
     // Saved also while the character's object is put away in boat mode.
-    if (CharacterController* character = characterController.get(); character && character->inited) {
-        SettingsStore::SetVector3(SavedKeys::ChracterPos, character->transform().position());
-        SettingsStore::SetVector3(SavedKeys::ChracterRot, character->transform().eulerAngles());
-    }
+    if (CharacterController* character = characterController.get(); character && character->inited)
+        SavePlacement(character->transform(), SavedKeys::ChracterPos, SavedKeys::ChracterRot);
 }
 
 }  // namespace game

@@ -92,6 +92,18 @@ void GameController::OnFirstFrame() {
     UpdateNavmesh();
 }
 
+int GameController::SavedUpgradeLevel(std::string_view fieldName) {
+    const std::string key = SavedKeys::Spec(fieldName);
+    const int stored = SettingsStore::GetInt(key, 0);
+    const int level = std::clamp(stored, 0, kMaxUpgradeLevel);
+    if (level != stored) {
+        Log::Warning("saved \"" + key + "\" holds the upgrade level " + std::to_string(stored) + ", outside 0.." +
+                     std::to_string(kMaxUpgradeLevel) + "; it is taken as " + std::to_string(level));
+        SettingsStore::SetInt(key, level);
+    }
+    return level;
+}
+
 void GameController::CalculateSpecs() {
     ShipController* ship = shipController.get();
     Definations* catalogue = defs.get();
@@ -99,7 +111,7 @@ void GameController::CalculateSpecs() {
         float AllSpecs::*figure = AllSpecs::kMembers[i];
         const float base = ship ? ship->specs.*figure : 0.0f;
         const float rate = catalogue ? (catalogue->upgrades.*ShipUpgrades::kMembers[i]).increaseRate : 0.0f;
-        const int level = SettingsStore::GetInt(SavedKeys::Spec(AllSpecs::kNames[i]), 0);
+        const int level = SavedUpgradeLevel(AllSpecs::kNames[i]);
         totalSpecs.*figure = rate * static_cast<float>(level) + base;
     }
     RescaleRange();

@@ -27,6 +27,8 @@
 //  DockController:      characterPos (Ref<GameObject>, the point where the
 //                       character is put ashore).
 //  FishingRange2:       Instance, UpdateRange() (RescaleRange).
+#include <string_view>
+
 #include "core/AllSpecs.h"
 #include "core/PlayerModes.h"
 #include "core/UIController.h"
@@ -75,6 +77,16 @@ public:
 
     // Defined with the component (it names the movement types).
     static void DeclareFields(eng::Fields<GameController>& f);
+
+    // The highest level of an upgrade. The shipped prices pass the largest
+    // balance (2,147,483,647 coins) before level 50 of every row, so no
+    // player reaches it; it bounds what an edited save can ask for.
+    static constexpr int kMaxUpgradeLevel = 100;
+    // The saved level of the figure `fieldName` (key fieldName + "Spec"),
+    // held to 0..kMaxUpgradeLevel. A level outside (a hand-edited save) is
+    // stored back held, with a warning naming the key, so the figures the
+    // boat moves by stay within what the game can reach.
+    static int SavedUpgradeLevel(std::string_view fieldName);
 
     // totalSpecs.F = upgrades.F.increaseRate * level(F + "Spec") + specs.F
     // for every figure, then the fishing range rescales.

@@ -67,7 +67,7 @@ void UpgradeItemController::Init() {
 }
 
 void UpgradeItemController::Refresh() {
-    const int level = SettingsStore::GetInt(upgradeName, 0);
+    const int level = GameController::SavedUpgradeLevel(fieldName);
     float current = 0;
     if (gameController)
         if (const float* figure = gameController->totalSpecs.Find(fieldName)) current = *figure;
@@ -96,13 +96,17 @@ void UpgradeItemController::Refresh() {
 
 void UpgradeItemController::CheckButton() {
     if (!gameController) return;
-    const bool affordable = !(gameController->totalCoins < currentPrice);
+    // The top level has no next one to buy.
+    const bool affordable = !(gameController->totalCoins < currentPrice) &&
+                            GameController::SavedUpgradeLevel(fieldName) < GameController::kMaxUpgradeLevel;
     if (button) button->interactable = affordable;
     if (buttonOutline) buttonOutline->SetEnabled(affordable);
 }
 
 void UpgradeItemController::Upgrade() {
-    SettingsStore::SetInt(upgradeName, SettingsStore::GetInt(upgradeName, 0) + 1);
+    const int level = GameController::SavedUpgradeLevel(fieldName);
+    if (level >= GameController::kMaxUpgradeLevel) return;
+    SettingsStore::SetInt(upgradeName, level + 1);
     if (gameController) {
         // The coin change refreshes every row; this one already sees its
         // new level.

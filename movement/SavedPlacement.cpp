@@ -17,6 +17,10 @@ using namespace eng;
 namespace {
 
 bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool InReach(Vec3 v) {
+    return std::fabs(v.x) <= kMaxPlaceDistance && std::fabs(v.y) <= kMaxPlaceDistance &&
+           std::fabs(v.z) <= kMaxPlaceDistance;
+}
 
 std::string Shown(float f) { return std::isnan(f) ? "nan" : std::isinf(f) ? (f > 0 ? "inf" : "-inf") : std::to_string(f); }
 
@@ -34,8 +38,35 @@ bool Usable(const Transform& transform, std::string_view key, Vec3 v, const char
 void RestoreSavedPlacement(Transform& transform, std::string_view positionKey, std::string_view rotationKey) {
     const Vec3 position = SettingsStore::GetVector3(positionKey);
     const Vec3 rotation = SettingsStore::GetVector3(rotationKey);
-    if (Usable(transform, positionKey, position, "position")) transform.SetPosition(position);
+    if (Usable(transform, positionKey, position, "position")) {
+        if (InReach(position))
+            transform.SetPosition(position);
+        else
+            Log::Warning("saved \"" + std::string(positionKey) + "\" (" + Shown(position.x) + ", " + Shown(position.y) +
+                         ", " + Shown(position.z) + ") lies farther out than " + Shown(kMaxPlaceDistance) +
+                         " on an axis: \"" + transform.gameObject().name + "\" keeps its place in the scene");
+    }
     if (Usable(transform, rotationKey, rotation, "rotation")) transform.SetRotation(Quat::Euler(rotation));
+}
+
+void SavePlacement(const Transform& transform, std::string_view positionKey, std::string_view rotationKey) {
+    // The keys whose last place was refused, so that a body stuck out there
+    // is told about once, not every second.
+    static std::string refused;
+    const Vec3 position = transform.position();
+    if (!IsFinite(position) || !InReach(position)) {
+        if (refused.find(std::string(positionKey) + ";") == std::string::npos) {
+            refused += std::string(positionKey) + ";";
+            Log::Warning("\"" + transform.gameObject().name + "\" is at (" + Shown(position.x) + ", " +
+                         Shown(position.y) + ", " + Shown(position.z) + "), which is not saved: \"" +
+                         std::string(positionKey) + "\" keeps the last good place");
+        }
+        return;
+    }
+    if (const size_t at = refused.find(std::string(positionKey) + ";"); at != std::string::npos)
+        refused.erase(at, positionKey.size() + 1);
+    SettingsStore::SetVector3(positionKey, position);
+    SettingsStore::SetVector3(rotationKey, transform.eulerAngles());
 }
 
 }  // namespace game

@@ -1,9 +1,14 @@
 #include "platform/host/Engine.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -250,15 +255,24 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
     // Moved aside, never removed or overwritten: a store named by mistake
     // loses nothing. Every target is checked before the first move.
     const std::string store = options_.store.empty() ? DefaultStorePath() : options_.store;
-    std::error_code ec;
+    // A name is taken when anything is there, a link included: following
+    // it would call a dangling link or a loop free, and the move would then
+    // replace the link.
+    auto taken = [](const std::string& name) {
+        std::error_code ec;
+        // A name that cannot even be looked at counts as taken.
+        return fs::symlink_status(name, ec).type() != fs::file_type::not_found;
+    };
     for (const char* companion : kSaveCompanions)
-        if (fs::exists(store + setAsideSuffix + companion, ec))
+        if (taken(store + setAsideSuffix + companion))
             return fail("cannot start over: " + store + setAsideSuffix + companion + " is in the way");
     for (const char* companion : kSaveCompanions) {
         const std::string from = store + companion;
-        if (!fs::exists(from, ec)) continue;
-        fs::rename(from, store + setAsideSuffix + companion, ec);
-        if (ec) return fail("cannot start over: cannot move " + from + " aside: " + ec.message());
+        if (!taken(from)) continue;
+        // No-replace, so a name that appears after the check is not lost either.
+        const std::string to = store + setAsideSuffix + companion;
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+            return fail("cannot start over: cannot move " + from + " aside to " + to + ": " + std::strerror(errno));
     }
 
     (void)SettingsStore::Open(store);

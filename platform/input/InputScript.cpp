@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "platform/log/Printable.h"
+#include "platform/serialize/InputFile.h"
 
 namespace eng {
 
@@ -135,21 +136,14 @@ std::vector<InputScript::Command> InputScript::Parse(std::string_view text, cons
 
 void InputScript::Load(const std::string& path) {
     const std::string shown = Printable(path);
-    // A directory opens as a stream on this system and reads as empty: it
-    // would run as a script with no commands.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw InputScriptError("the input script " + shown + " is a directory, not a file");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int err = errno;
-        throw InputScriptError("cannot open the input script " + shown + (err ? std::string(": ") + std::strerror(err) : ""));
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw InputScriptError("cannot read the input script " + shown);
-    SetCommands(Parse(buffer.str(), path));
+    // A directory would read as a script with no commands, a FIFO block the
+    // start, a device never end: only a regular file of a sane size is read.
+    InputFile in(path, InputFile::kMaxScriptBytes, "an input script");
+    if (in.openFailed()) throw InputScriptError("cannot open the input script " + shown + ": " + in.error());
+    std::string text;
+    if (!in.ok()) throw InputScriptError("the input script " + shown + " " + in.error());
+    if (!in.ReadAll(text)) throw InputScriptError("cannot read the input script " + shown + ": " + in.error());
+    SetCommands(Parse(text, path));
 }
 
 void InputScript::SetCommands(std::vector<Command> commands) {

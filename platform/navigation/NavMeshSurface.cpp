@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshObstacle.h"
@@ -150,6 +151,15 @@ bool NavMeshSurface::BuildNavMesh() {
     };
     if (!(size.x > 0 && size.y > 0)) return fail("the walkable size is empty");
     if (!(cellSize > 0 && cellHeight > 0)) return fail("cellSize and cellHeight must be positive");
+    // Scene files hold these to their ranges; a value set in code is held
+    // to the same before it is counted in cells.
+    for (auto [field, value] : {std::pair{"agentRadius", agentRadius}, std::pair{"agentHeight", agentHeight},
+                                std::pair{"agentMaxClimb", agentMaxClimb}})
+        if (!(value >= 0 && value <= kMaxAgentSize))
+            return fail(std::string(field) + " " + std::to_string(value) + " is outside 0.." +
+                        std::to_string(static_cast<int>(kMaxAgentSize)));
+    if (!(cellSize >= static_cast<float>(kMinCellSize) && cellHeight >= static_cast<float>(kMinCellSize)))
+        return fail("cellSize and cellHeight must be at least 0.01");
 
     // The walkable input: the flat rectangle, or the tops of the boxes on
     // the walkable layer; each quad wound so that its normal points up.
@@ -186,6 +196,11 @@ bool NavMeshSurface::BuildNavMesh() {
     cfg.walkableHeight = std::max(1, static_cast<int>(std::ceil(agentHeight / cfg.ch)));
     cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(agentMaxClimb / cfg.ch)));
     cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(agentRadius / cfg.cs)));
+    // The build keeps a span's clear height in a byte: an agent taller than
+    // that many cells would find no room anywhere.
+    if (cfg.walkableHeight > 255)
+        return fail("agentHeight " + std::to_string(agentHeight) + " is " + std::to_string(cfg.walkableHeight) +
+                    " cells of cellHeight, more than the 255 a build can hold; raise cellHeight");
     cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;

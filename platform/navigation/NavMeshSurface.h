@@ -49,15 +49,21 @@ public:
     float cellSize = 0.5f;
     float cellHeight = 0.2f;
 
+    // The agent's figures are counted in cells for the build: at the
+    // smallest cell, the largest agent is 10,000 cells, well inside the
+    // grid's limit of 30,000 a side and the int the build counts them in.
+    static constexpr double kMinCellSize = 0.01;
+    static constexpr double kMaxAgentSize = 100;
+
     static void DeclareFields(Fields<NavMeshSurface>& f) {
         f.Field("size", &NavMeshSurface::size).Range(0, 4000)
             .Field("obstacleLayer", &NavMeshSurface::obstacleLayer)
             .Field("walkableLayer", &NavMeshSurface::walkableLayer)
-            .Field("agentRadius", &NavMeshSurface::agentRadius)
-            .Field("agentHeight", &NavMeshSurface::agentHeight)
-            .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
-            .Field("cellSize", &NavMeshSurface::cellSize).Range(0.01, 100)
-            .Field("cellHeight", &NavMeshSurface::cellHeight).Range(0.01, 100);
+            .Field("agentRadius", &NavMeshSurface::agentRadius).Range(0, kMaxAgentSize)
+            .Field("agentHeight", &NavMeshSurface::agentHeight).Range(0, kMaxAgentSize)
+            .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb).Range(0, kMaxAgentSize)
+            .Field("cellSize", &NavMeshSurface::cellSize).Range(kMinCellSize, 100)
+            .Field("cellHeight", &NavMeshSurface::cellHeight).Range(kMinCellSize, 100);
     }
 
     // Builds the mesh now. On failure (nothing walkable left, a grid too

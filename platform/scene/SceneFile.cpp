@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
+#include "platform/serialize/InputFile.h"
 
 namespace eng {
 
@@ -68,11 +69,11 @@ Json ParseJson(const std::string& text, const std::string& file) {
 }
 
 Json ReadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneLoadError(path + ": cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseJson(ss.str(), path);
+    InputFile in(path, InputFile::kMaxSceneBytes, "a scene file");
+    if (in.openFailed()) throw SceneLoadError(path + ": cannot open the file: " + in.error());
+    std::string text;
+    if (!in.ok() || !in.ReadAll(text)) throw SceneLoadError(path + ": the file " + in.error());
+    return ParseJson(text, path);
 }
 
 namespace {

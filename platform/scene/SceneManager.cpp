@@ -9,6 +9,7 @@
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneLoaderSystem.h"
+#include "platform/serialize/InputFile.h"
 
 namespace eng {
 
@@ -91,10 +92,12 @@ std::shared_ptr<AsyncOperation> SceneLoaderSystem::RequestAsync(const std::strin
     p->reader = std::thread([file = p->file, op = p->op, doc = p->doc, error = p->error, ready = p->ready,
                              pace = p->pace] {
         try {
-            std::ifstream in(file, std::ios::binary | std::ios::ate);
-            if (!in) throw SceneLoadError(file + ": cannot open the file");
-            auto size = static_cast<size_t>(in.tellg());
-            in.seekg(0);
+            // A FIFO or a device at the name is refused at once: waiting on
+            // it here would also hold up the quit, which joins this thread.
+            InputFile in(file, InputFile::kMaxSceneBytes, "a scene file");
+            if (in.openFailed()) throw SceneLoadError(file + ": cannot open the file: " + in.error());
+            if (!in.ok()) throw SceneLoadError(file + ": the file " + in.error());
+            const auto size = static_cast<size_t>(in.size());
             std::string text(size, '\0');
             uint64_t slice = 0;
             for (size_t at = 0; at < size; at += kReadPerFrame, ++slice) {
@@ -106,8 +109,7 @@ std::shared_ptr<AsyncOperation> SceneLoaderSystem::RequestAsync(const std::strin
                     if (pace->cancelled) throw SceneLoadError(file + ": loading cancelled");
                 }
                 const size_t n = std::min(kReadPerFrame, size - at);
-                in.read(text.data() + at, static_cast<std::streamsize>(n));
-                if (!in) throw SceneLoadError(file + ": read failed");
+                if (!in.Read(text.data() + at, n, at)) throw SceneLoadError(file + ": the file " + in.error());
                 op->ReportProgress(0.8f * static_cast<float>(at + n) / static_cast<float>(size));
             }
             *doc = ParseJson(text, file);

@@ -54,9 +54,13 @@ void FieldSet::FindEmptyRequired(const void* owner, FieldPath& path, std::vector
 void FieldSet::SetRange(double min, double max) {
     if (fields_.empty() || !fields_.back().numbers || !(min <= max))
         throw std::logic_error("Range() needs a number field before it and min <= max");
-    fields_.back().ranged = true;
-    fields_.back().min = min;
-    fields_.back().max = max;
+    FieldInfo& f = fields_.back();
+    auto bound = [&f](double v) {
+        return f.singlePrecision && std::fabs(v) <= FLT_MAX ? static_cast<double>(static_cast<float>(v)) : v;
+    };
+    f.ranged = true;
+    f.min = bound(min);
+    f.max = bound(max);
 }
 
 void FieldSet::SetRequired() {

@@ -76,6 +76,10 @@ struct FieldInfo {
     // The numbers the field holds (one per component), for the range check;
     // null for fields that are not numbers or vectors of numbers.
     std::function<void(const void* owner, std::vector<double>& out)> numbers;
+    // Whether those numbers are floats, whose range bounds are taken as the
+    // floats nearest to them: a file's "0.01" reads as that float, just
+    // below the double 0.01, and must still meet a bound of 0.01.
+    bool singlePrecision = false;
     bool ranged = false;
     double min = 0, max = 0;
 
@@ -172,21 +176,25 @@ template <class M>
     requires(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>)
 struct NumberParts<M> {
     static constexpr bool known = true;
+    static constexpr bool single = std::is_same_v<M, float>;
     static void Get(const M& v, std::vector<double>& out) { out.push_back(static_cast<double>(v)); }
 };
 template <>
 struct NumberParts<Vec2> {
     static constexpr bool known = true;
+    static constexpr bool single = true;
     static void Get(const Vec2& v, std::vector<double>& out) { out.insert(out.end(), {v.x, v.y}); }
 };
 template <>
 struct NumberParts<Vec2i> {
     static constexpr bool known = true;
+    static constexpr bool single = false;
     static void Get(const Vec2i& v, std::vector<double>& out) { out.insert(out.end(), {double(v.x), double(v.y)}); }
 };
 template <>
 struct NumberParts<Vec3> {
     static constexpr bool known = true;
+    static constexpr bool single = true;
     static void Get(const Vec3& v, std::vector<double>& out) { out.insert(out.end(), {v.x, v.y, v.z}); }
 };
 
@@ -246,10 +254,12 @@ public:
         info.copy = [member](const void* from, void* to, const CopyContext& ctx) {
             FieldCodec<M>::Copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, ctx);
         };
-        if constexpr (detail::NumberParts<M>::known)
+        if constexpr (detail::NumberParts<M>::known) {
             info.numbers = [member](const void* owner, std::vector<double>& out) {
                 detail::NumberParts<M>::Get(static_cast<const T*>(owner)->*member, out);
             };
+            info.singlePrecision = detail::NumberParts<M>::single;
+        }
         info.requirable = detail::RefParts<M>::mayHold;
         if constexpr (detail::RefParts<M>::mayHold)
             info.findEmpty = [member](const void* owner, bool required, FieldPath& path, std::vector<FieldPath>& out) {

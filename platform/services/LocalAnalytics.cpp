@@ -10,11 +10,10 @@ void LocalAnalytics::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     ended_ = false;
-    int sessions = 0;
-    if (!ServiceRecords::path().empty())
-        for (const auto& r : EventFile::Read(ServiceRecords::path()).records)
-            if (r.value("service", "") == "analytics" && r.value("event", "") == "session_start") ++sessions;
-    session_ = sessions + 1;
+    // One past the highest number given so far (not the count of starts):
+    // numbers stay unique whatever was cut or skipped.
+    const int last = ServiceRecords::path().empty() ? 0 : EventFile::LastSession(ServiceRecords::path()).last;
+    session_ = last + 1;
     start_ = ServiceRecords::Now();
     startClock_ = std::chrono::steady_clock::now();
     ServiceRecords::Append("analytics", "session_start",

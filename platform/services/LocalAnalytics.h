@@ -5,7 +5,8 @@
 //    "session": N, "start": …, "version": …}
 //   {"time": …, "service": "analytics", "event": "session_end",
 //    "session": N, "start": …, "end": …, "seconds": …, "version": …}
-// where N counts the sessions the file holds (reading it reports a cut line).
+// where N is one past the highest session number the file holds (read from
+// its tail; reading it reports a cut or malformed line).
 #include <chrono>
 #include <string>
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/log/Log.h"
 #include "platform/services/EventFile.h"
 
 namespace eng {
@@ -15,7 +16,14 @@ std::string& Path() {
 }
 }  // namespace
 
-void ServiceRecords::SetPath(std::string path) { Path() = std::move(path); }
+void ServiceRecords::SetPath(std::string path) {
+    std::string what;
+    if (!path.empty() && EventFile::IsSpecial(path, &what)) {
+        Log::Warning("event file " + path + " is not used: " + what + "; the services run without it");
+        path.clear();
+    }
+    Path() = std::move(path);
+}
 const std::string& ServiceRecords::path() { return Path(); }
 
 std::string ServiceRecords::Now() {

@@ -10,6 +10,8 @@ namespace eng {
 
 class ServiceRecords {
 public:
+    // A name that is there but is not a regular file (a directory, a FIFO,
+    // a device) is refused with a warning: nothing is recorded.
     static void SetPath(std::string path);
     static const std::string& path();
     // `record` with "time" (UTC, ISO 8601 with milliseconds) and "service"

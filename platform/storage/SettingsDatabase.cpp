@@ -67,6 +67,7 @@ SettingsOpenResult SettingsDatabase::Open(const std::string& path) {
 SettingsRecovery::Target SettingsDatabase::RecoveryTarget() {
     SettingsRecovery::Target target;
     target.attach = [this](sqlite3* db, std::string& error) { return Attach(db, error); };
+    target.loadReadOnly = [this](sqlite3* db, std::string& error) { return LoadReadOnly(db, error); };
     target.keyCount = [this] { return entries_.size(); };
     target.detach = [this] {
         CloseConnection();
@@ -78,9 +79,15 @@ SettingsRecovery::Target SettingsDatabase::RecoveryTarget() {
 SettingsOpenResult SettingsDatabase::OpenFile(const std::string& path) {
     SettingsRecovery::Result result = SettingsRecovery::Open(path, RecoveryTarget(), SettingsRecovery::Attempt::Start);
     Log::Write(result.level, result.open.message);
-    if (result.open.outcome == SettingsOpenResult::Outcome::Unavailable) {
-        unavailable_ = result.open.message;
-        failing_ = unavailable_;
+    switch (result.open.outcome) {
+        case SettingsOpenResult::Outcome::Unreadable: keepOut_ = true; [[fallthrough]];
+        case SettingsOpenResult::Outcome::Unavailable:
+            unavailable_ = result.open.message;
+            failing_ = unavailable_;
+            break;
+        // The first commit that cannot open the file for writing says so.
+        case SettingsOpenResult::Outcome::OpenedReadOnly: unavailable_ = result.open.message; break;
+        default: break;
     }
     return result.open;
 }
@@ -88,12 +95,21 @@ SettingsOpenResult SettingsDatabase::OpenFile(const std::string& path) {
 // Whatever the session wrote meanwhile wins over the file: the game has been
 // running on those values.
 bool SettingsDatabase::Reopen() {
-    const size_t waiting = dirty_.size();
+    const bool hadReadOnlyValues = readOnlyValues_;
     SettingsRecovery::Result result = SettingsRecovery::Open(path_, RecoveryTarget(), SettingsRecovery::Attempt::Retry);
     if (result.open.outcome == SettingsOpenResult::Outcome::Unavailable) {
         unavailable_ = result.open.message;
         return false;
     }
+    // The game plays from the values read at start; a file that came back
+    // as something else (restored, created anew) gets all of them.
+    if (hadReadOnlyValues && result.open.outcome != SettingsOpenResult::Outcome::Opened)
+        for (Map::value_type& entry : entries_)
+            if (!entry.second.dirty && entry.second.kind != Kind::Unreadable) {
+                entry.second.dirty = true;
+                dirty_.push_back(&entry);
+            }
+    const size_t waiting = dirty_.size();
     Log::Write(result.level, result.open.message + "; the " + std::to_string(waiting) +
                                  " values written while it could not be opened are saved now");
     return true;
@@ -114,6 +130,7 @@ int SettingsDatabase::WalCommitted(void* self, sqlite3* db, const char* name, in
 }
 
 void SettingsDatabase::DropFileValues() {
+    if (readOnlyValues_) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.dirty)
             ++it;
@@ -170,6 +187,19 @@ bool SettingsDatabase::Attach(sqlite3* db, std::string& error) {
     sqlite3_wal_hook(db_, &SettingsDatabase::WalCommitted, this);
     needStamp_ = true;
     unavailable_.clear();
+    readOnlyValues_ = false;
+    return true;
+}
+
+bool SettingsDatabase::LoadReadOnly(sqlite3* db, std::string& error) {
+    db_ = db;
+    const bool loaded = LoadRows(error);
+    CloseConnection();
+    if (!loaded) {
+        DropFileValues();
+        return false;
+    }
+    readOnlyValues_ = true;
     return true;
 }
 
@@ -240,13 +270,15 @@ SettingsCommitStatus SettingsDatabase::Close() {
     SettingsCommitStatus status = Commit();
     if (!status.ok)
         Log::Error("settings store " + Quoted(path_) + " closed with " + std::to_string(dirty_.size()) +
-                   " unsaved values");
+                   " unsaved values" + (keepOut_ ? "; the save it could not read was kept as it was" : ""));
     CloseConnection();
     entries_.clear();
     dirty_.clear();
     path_.clear();
     unavailable_.clear();
     failing_.clear();
+    readOnlyValues_ = false;
+    keepOut_ = false;
     return status;
 }
 
@@ -326,7 +358,7 @@ SettingsCommitStatus SettingsDatabase::Commit() {
         dirty_.clear();
         return status;
     }
-    if (!db_ && !Reopen()) {
+    if (!db_ && (keepOut_ || !Reopen())) {
         status.ok = false;
         status.message = unavailable_;
         if (failing_ != unavailable_) {

@@ -76,9 +76,10 @@ public:
     // Writes the changes since the last successful commit in one transaction.
     // On failure (disk full, I/O error, file locked) the values stay in memory
     // and pending, the failure is logged, and the next commit retries them.
-    // A store whose file could not be opened (Unavailable) tries to open it
-    // first; once that works, every value written since is saved, over what
-    // the file held for those keys.
+    // A store whose file could not be opened (Unavailable, OpenedReadOnly)
+    // tries to open it first; once that works, every value written since is
+    // saved, over what the file held for those keys. A store whose file was
+    // Unreadable at open never writes it and always fails here.
     [[nodiscard]] SettingsCommitStatus Commit();
     bool HasPendingWrites() const { return !dirty_.empty(); }
 
@@ -112,6 +113,7 @@ private:
     void DropFileValues();
     static int WalCommitted(void* self, sqlite3* db, const char* name, int frames);
     bool Attach(sqlite3* db, std::string& error);
+    bool LoadReadOnly(sqlite3* db, std::string& error);
     bool LoadRows(std::string& error);
     void CloseConnection();
     SettingsCommitStatus Fail(const char* what, const std::string& cause);
@@ -128,6 +130,13 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     // Why an Unavailable store cannot save yet; empty otherwise.
     std::string unavailable_;
+    // The values came from a read-only look at the file, which could not be
+    // written: they are what the game plays from, so a failed retry keeps
+    // them, and the store writes once the file opens.
+    bool readOnlyValues_ = false;
+    // The file was there but could not be read at start: this session never
+    // writes to it (see SettingsRecovery).
+    bool keepOut_ = false;
     // The SQLite message of the failure streak in progress, so that a
     // failing commit is logged once rather than every frame.
     std::string failing_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +54,7 @@ State Classify(int rc, const std::string& file) {
 
 SettingsFileCheck FaultOf(SettingsFileCheck v, sqlite3* db, int rc, const std::string& file) {
     v.state = Classify(rc, file);
+    v.code = rc;
     v.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (rc == SQLITE_READONLY && v.state == State::Bad) v.reason = "the header allows reading only (" + v.reason + ")";
     CloseQuietly(db);
@@ -81,17 +83,39 @@ std::int32_t HeaderInt(const std::string& header, size_t offset) {
     return std::bit_cast<std::int32_t>(b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3));
 }
 
+// A URI for `file` with the query `query`: every byte but the plainest
+// escaped, so a '?', '#' or '%' in a folder's name stays part of the path.
+std::string FileUri(const std::string& file, const char* query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
 }  // namespace
 
 // The connection is told not to checkpoint on close, so looking at a file
 // that turns out to be bad cannot change a byte of it.
-SettingsFileCheck SettingsFileCheck::Run(const std::string& file, bool readOnly, int busyTimeoutMs) {
+SettingsFileCheck SettingsFileCheck::Run(const std::string& file, Access access, int busyTimeoutMs) {
     SettingsFileCheck v;
     auto Fault = [&file](SettingsFileCheck check, sqlite3* db, int rc) { return FaultOf(std::move(check), db, rc, file); };
+    const bool readOnly = access != Access::ReadWrite;
     const std::string header = RawHeader(file);
     sqlite3* db = nullptr;
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    int rc;
+    if (access == Access::Immutable)
+        rc = sqlite3_open_v2(FileUri(file, "mode=ro&immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+    else
+        rc = sqlite3_open_v2(file.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) return Fault(v, db, rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

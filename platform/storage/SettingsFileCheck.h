@@ -29,16 +29,32 @@ struct SettingsFileCheck {
         Unusable,
     };
 
+    // How the file is opened for the check.
+    enum class Access {
+        // As the store uses it.
+        ReadWrite,
+        // Reading only (a backup, or a store that cannot be written now).
+        // SQLite still needs the -shm of a store in WAL mode.
+        ReadOnly,
+        // Reading only, without locks, the -wal or the -shm: for a store
+        // that cannot even make its -shm (a full disk), and only when it
+        // has no -wal or hot journal to replay, which this would miss.
+        Immutable,
+    };
+
     State state = State::Unusable;
+    // The SQLite result code behind an Unusable or Bad verdict (0 when the
+    // verdict came from what the file holds).
+    int code = 0;
     // Open when Good, owned by the caller; null otherwise.
     sqlite3* db = nullptr;
     // What was wrong, for the log; empty when Good.
     std::string reason;
 
-    // Opens `file` (read-only when asked, so a backup is never touched) and
-    // checks it, waiting at most `busyTimeoutMs` for another program's lock.
-    // The connection does not checkpoint on close.
-    static SettingsFileCheck Run(const std::string& file, bool readOnly, int busyTimeoutMs);
+    // Opens `file` as `access` says (a backup only ever for reading, so it
+    // is never touched) and checks it, waiting at most `busyTimeoutMs` for
+    // another program's lock. The connection does not checkpoint on close.
+    static SettingsFileCheck Run(const std::string& file, Access access, int busyTimeoutMs);
 };
 
 }  // namespace eng

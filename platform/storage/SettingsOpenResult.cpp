@@ -9,6 +9,8 @@ const char* SettingsOpenOutcomeName(SettingsOpenResult::Outcome outcome) {
         case SettingsOpenResult::Outcome::Recovered: return "recovered from backup";
         case SettingsOpenResult::Outcome::StartedEmpty: return "started empty";
         case SettingsOpenResult::Outcome::Unavailable: return "unavailable";
+        case SettingsOpenResult::Outcome::OpenedReadOnly: return "opened for reading only";
+        case SettingsOpenResult::Outcome::Unreadable: return "unreadable, kept as it is";
     }
     return "?";
 }

@@ -43,7 +43,7 @@ SettingsRecovery::Result SettingsRecovery::Open(const std::string& path, const T
     };
     // Checks the file now at `path` and makes it the open store.
     auto attachPath = [&](std::string& error) {
-        SettingsFileCheck v = SettingsFileCheck::Run(path, false, busyMs);
+        SettingsFileCheck v = SettingsFileCheck::Run(path, SettingsFileCheck::Access::ReadWrite, busyMs);
         if (v.state != State::Good) {
             error = v.reason;
             return false;
@@ -51,6 +51,40 @@ SettingsRecovery::Result SettingsRecovery::Open(const std::string& path, const T
         return attach(v.db, error);
     };
     auto keys = [&] { return " (" + std::to_string(target.keyCount()) + " keys)"; };
+    // The file is there but cannot be used as the store now; it may hold
+    // progress. Read it if at all possible, so the game plays from it and
+    // writes once it can; what cannot be read is left alone for the whole
+    // session. A lock means another program is at the file: reading past
+    // it could see a half-written state, so that is not tried.
+    auto readOnly = [&](const SettingsFileCheck& rw) {
+        const int cause = rw.code & 0xff;
+        SettingsFileCheck r;
+        r.reason = rw.reason;
+        if (cause != SQLITE_BUSY && cause != SQLITE_LOCKED) {
+            r = SettingsFileCheck::Run(path, SettingsFileCheck::Access::ReadOnly, busyMs);
+            if (r.state != State::Good && !SettingsFiles::HasContent(path + "-wal") &&
+                !SettingsFiles::HasContent(path + "-journal"))
+                r = SettingsFileCheck::Run(path, SettingsFileCheck::Access::Immutable, busyMs);
+        }
+        if (r.state == State::Good) {
+            std::string loadError;
+            if (target.loadReadOnly(r.db, loadError))
+                return result(Outcome::OpenedReadOnly,
+                              "settings store " + Quoted(path) + " opened for reading only" + keys() +
+                                  ": it cannot be written now (" + rw.reason +
+                                  "); the game plays from its values and saves what it writes once the file "
+                                  "can be written (tried at each commit)",
+                              LogLevel::Warning);
+            r.reason = loadError;
+        }
+        target.detach();
+        return result(Outcome::Unreadable,
+                      "settings store " + Quoted(path) + " is there but cannot be read (" + rw.reason +
+                          (r.reason == rw.reason ? "" : "; reading only: " + r.reason) +
+                          "); it is kept as it is: this session plays from defaults, saves nothing and never "
+                          "writes over it, and the next start reads it again",
+                      LogLevel::Error);
+    };
     // Backs up the store just attached; a failure is told on the same line.
     auto backedUp = [&](std::string& message, LogLevel& level) {
         std::string error;
@@ -63,7 +97,7 @@ SettingsRecovery::Result SettingsRecovery::Open(const std::string& path, const T
     std::string trouble;  // what was wrong with the main file
     const bool existed = SettingsFiles::Exists(path);
     if (existed) {
-        SettingsFileCheck v = SettingsFileCheck::Run(path, false, busyMs);
+        SettingsFileCheck v = SettingsFileCheck::Run(path, SettingsFileCheck::Access::ReadWrite, busyMs);
         if (v.state == State::Good) {
             if (!attach(v.db, error)) return unavailable(error);
             std::string message = "settings store " + Quoted(path) + " opened" + keys();
@@ -71,7 +105,7 @@ SettingsRecovery::Result SettingsRecovery::Open(const std::string& path, const T
             backedUp(message, level);
             return result(Outcome::Opened, message, level);
         }
-        if (v.state == State::Unusable) return unavailable(v.reason);
+        if (v.state == State::Unusable) return attempt == Attempt::Start ? readOnly(v) : unavailable(v.reason);
         std::string aside = SettingsFiles::MoveAside(path, error);
         if (aside.empty()) return unavailable("it is damaged (" + v.reason + ") and could not be moved aside: " + error);
         trouble = Quoted(path) + " is damaged (" + v.reason + "); it was moved aside to " + Quoted(aside);
@@ -89,7 +123,7 @@ SettingsRecovery::Result SettingsRecovery::Open(const std::string& path, const T
 
     std::string backupTrouble;
     if (SettingsFiles::Exists(backup)) {
-        SettingsFileCheck b = SettingsFileCheck::Run(backup, true, busyMs);
+        SettingsFileCheck b = SettingsFileCheck::Run(backup, SettingsFileCheck::Access::ReadOnly, busyMs);
         if (b.state == State::Good) {
             bool restored = SettingsFiles::WriteAtomically(
                 path, false, [&](sqlite3* dest, std::string& err) { return SettingsFiles::CopyDatabase(b.db, dest, err); },

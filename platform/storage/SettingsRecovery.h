@@ -7,6 +7,11 @@
 // I/O) leave every file alone. Every store that opens good is backed up at
 // once, so the backup only ever holds a state that passed the check.
 //
+// A file that is there at start but cannot be used as the store (a full
+// disk, an I/O error) is read without writing, so the game plays from its
+// values and saves once it can; one that cannot be read at all is never
+// written by this session, which did not see what it holds.
+//
 // Main thread only.
 #include <cstddef>
 #include <functional>
@@ -35,6 +40,10 @@ public:
         // the connection over and loads the values; on failure it has closed
         // the connection, holds none of the file's values and sets `error`.
         std::function<bool(sqlite3* db, std::string& error)> attach;
+        // Called with a read-only connection to a good file that cannot be
+        // written now: loads the values and closes the connection (also on
+        // failure, which sets `error` and loads nothing).
+        std::function<bool(sqlite3* db, std::string& error)> loadReadOnly;
         // Called after a successful attach, for the log: the keys loaded.
         std::function<size_t()> keyCount;
         // Called when the store turns out unusable after an attach: drops

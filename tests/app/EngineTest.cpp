@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "SaveFile.h"
 #include "TestPaths.h"
@@ -90,6 +91,58 @@ TEST(EngineTest, TheWindowHasTheGamesTitleAndIcon) {
     unsetenv("SDL_VIDEODRIVER");
     SettingsStore::UseInMemory();
     for (const char* end : {"", "-wal", "-shm", ".bak", ".events"}) std::filesystem::remove(store.string() + end);
+}
+
+}  // namespace
+
+namespace {
+
+// Starting over moves the save's files aside and never over anything: a link
+// at a target name is in the way whether or not it leads anywhere.
+TEST(EngineTest, StartingOverRefusesEveryNameInTheWayLinksIncluded) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& target);
+    };
+    const Case cases[] = {
+        {"regular file", [](const std::string& t) { std::ofstream(t) << "x"; }},
+        {"directory", [](const std::string& t) { fs::create_directory(t); }},
+        {"dangling link", [](const std::string& t) { fs::create_symlink("/nonexistent/x", t); }},
+        {"link loop", [](const std::string& t) { fs::create_symlink(t, t); }},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("engine-over-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        for (const char* companion : {"", ".events"}) {
+            SCOPED_TRACE(std::string(c.name) + " at the target of '" + companion + "'");
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            const std::string store = (dir / "save.db").string();
+            RunnerOptions options;
+            options.noDraw = true;
+            options.headless = true;
+            options.dt = 0.02f;
+            options.scene = "Tiny";
+            options.content = FISHING_TEST_DATA;
+            options.store = store;
+            Engine engine(options);
+            ASSERT_TRUE(engine.Start()) << engine.error();
+            SettingsStore::SetInt("TotalCoins", 7);
+            engine.Frame(0.02f);
+            const std::string target = store + ".cycle-1" + companion;
+            c.make(target);
+            const fs::file_type before = fs::symlink_status(target).type();
+
+            ScopedLogCapture log;
+            EXPECT_FALSE(engine.StartOver(".cycle-1"));
+            EXPECT_NE(engine.error().find(target + " is in the way"), std::string::npos) << engine.error();
+            EXPECT_EQ(fs::symlink_status(target).type(), before) << "the name in the way is left as it was";
+            EXPECT_TRUE(fs::exists(store)) << "the save stays where it was";
+            engine.Stop();
+        }
+    }
+    SettingsStore::UseInMemory();
+    fs::remove_all(dir);
 }
 
 }  // namespace

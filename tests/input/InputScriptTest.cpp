@@ -2,6 +2,7 @@
 // line), and that each command takes effect in the frame its time comes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Joystick.h"
+#include "platform/serialize/InputFile.h"
 #include "support/TestWorld.h"
 
 using eng::Input;
@@ -128,10 +130,20 @@ TEST(InputScriptLoad, ADirectoryOrAFileThatCannotBeOpenedIsAnError) {
         std::string path;
         std::string message;
     };
+    // A FIFO would block the start in its open, a device never end.
+    const auto fifo = dir / "fifo.txt";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto huge = dir / "huge.txt";
+    std::ofstream(huge) << "0.1 key back\n";
+    std::filesystem::resize_file(huge, eng::InputFile::kMaxScriptBytes + 1);
     std::vector<Case> cases = {
         {dir.string(), "the input script " + dir.string() + " is a directory"},
         {(dir / "missing.txt").string(), "cannot open the input script " + (dir / "missing.txt").string() +
                                              ": No such file or directory"},
+        {fifo.string(), "the input script " + fifo.string() + " is a FIFO, not a regular file"},
+        {"/dev/zero", "the input script /dev/zero is a character device, not a regular file"},
+        {huge.string(), "the input script " + huge.string() + " is 4194305 bytes, more than the 4 MiB an input script may be"},
     };
     // Root reads a file whatever its mode, so the permission case needs a
     // plain user.

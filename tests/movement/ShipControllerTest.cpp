@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "MovementScene.h"
+#include "movement/SavedPlacement.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -64,6 +65,34 @@ TEST(ShipSteering, VelocityFollowsTheStickAndStopsWithItInOneStep) {
     const Vec3 stopped = s.ship->transform().position();
     s.Step(10);
     ExpectNear(s.ship->transform().position(), stopped, 1e-5f, "after release");
+}
+
+// Saved levels come from a file a player can edit: outside 0..the top level
+// they are held to it, with a warning naming the key, and stored back held;
+// the boat never goes backwards or flies off from them.
+TEST(ShipSteering, SavedLevelsOutsideTheirRangeAreHeldToItAndNamed) {
+    constexpr int top = game::GameController::kMaxUpgradeLevel;
+    struct Row {
+        int saved;
+        int held;
+    } rows[] = {{-100, 0}, {-1, 0}, {0, 0}, {top, top}, {top + 1, top}, {2147483647, top}, {-2147483647 - 1, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "saved speedSpec " << r.saved);
+        MovementScene s;
+        SettingsStore::SetInt("speedSpec", r.saved);
+        eng::ScopedLogCapture log;
+        StartSteering(s);
+        // Base 20 + level x rate 10.
+        EXPECT_FLOAT_EQ(s.game->totalSpecs.speed, 20.0f + 10.0f * static_cast<float>(r.held));
+        EXPECT_EQ(SettingsStore::GetInt("speedSpec"), r.held);
+        EXPECT_EQ(log.Contains(eng::LogLevel::Warning, "\"speedSpec\""), r.saved != r.held);
+        s.Stick(0, 1);
+        const Vec3 before = s.ship->transform().position();
+        s.StepSeconds(1);
+        const float travelled = s.ship->transform().position().z - before.z;
+        EXPECT_GT(travelled, 0) << "forward on the stick";
+        EXPECT_LE(travelled, (20.0f + 10.0f * top) * 0.02f + 5.0f + 1e-3f) << "no faster than the top level";
+    }
 }
 
 TEST(ShipSteering, BoatWithSpeedFigureZeroMovesAtFive) {
@@ -247,6 +276,33 @@ TEST(SavedPlace, InitRestoresBoatAndCharacterFromTheStore) {
     EXPECT_TRUE(s.shipBody->isKinematic);
     ExpectNear(s.character->transform().position(), {2, 0, -10}, 1e-4f, "character");
     EXPECT_LT(Quat::Angle(s.character->transform().rotation(), Quat::Yaw(45)), 1e-2f);
+}
+
+// A place no body gets to in play (a save from a build that let levels fly
+// the boat away) is not restored, and not saved either.
+TEST(SavedPlace, APlaceFarOutOfTheWorldIsNeitherRestoredNorSaved) {
+    MovementScene s;
+    s.PlaceShip(kOpenSea);
+    SettingsStore::SetBool("ShipHasValues", true);
+    SettingsStore::SetVector3("ShipPos", {0, 0, 1.29e9f});
+    SettingsStore::SetVector3("ShipRot", {0, 90, 0});
+    eng::ScopedLogCapture log;
+    s.Start();
+    ExpectNear(s.ship->transform().position(), kOpenSea, 1e-4f, "the scene's place");
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "\"ShipPos\""));
+
+    SettingsStore::SetVector3("ShipPos", {1, 2, 3});
+    eng::ScopedLogCapture saving;
+    for (Vec3 far : {Vec3{0, 0, 2e5f}, Vec3{-3e5f, 0, 0}, Vec3{0, std::nanf(""), 0}}) {
+        s.ship->transform().SetPosition(far);
+        game::SavePlacement(s.ship->transform(), "ShipPos", "ShipRot");
+        ExpectNear(SettingsStore::GetVector3("ShipPos"), {1, 2, 3}, 0, "the last good place stays");
+    }
+    EXPECT_EQ(saving.Count(eng::LogLevel::Warning), 1u) << "a run of bad places is told once";
+    EXPECT_TRUE(saving.Contains(eng::LogLevel::Warning, "\"ShipPos\" keeps the last good place"));
+    s.ship->transform().SetPosition(kOpenSea);
+    game::SavePlacement(s.ship->transform(), "ShipPos", "ShipRot");
+    ExpectNear(SettingsStore::GetVector3("ShipPos"), kOpenSea, 1e-5f, "a good place is saved again");
 }
 
 TEST(SavedPlace, EmptyStoreSetsTheFlagsAndKeepsTheScenePlacement) {

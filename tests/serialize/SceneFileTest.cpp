@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneLoaderSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/serialize/InputFile.h"
 
 using namespace eng;
 using namespace testsupport;
@@ -68,6 +71,9 @@ public:
     std::vector<Ref<GameObject>> lines;
     int sails = 1;
     Vec2 reach{};
+    // Bounds that no float holds exactly: a file's "0.01" is the float just
+    // below 0.01, its "0.3" the float just above 0.3.
+    float slack = 0.1f;
     static void DeclareFields(Fields<Rigging>& f) {
         f.Field("mast", &Rigging::mast)
             .Required()
@@ -80,7 +86,9 @@ public:
             .Field("sails", &Rigging::sails)
             .Range(1, 8)
             .Field("reach", &Rigging::reach)
-            .Range(-5, 5);
+            .Range(-5, 5)
+            .Field("slack", &Rigging::slack)
+            .Range(0.01, 0.3);
     }
 };
 
@@ -228,6 +236,11 @@ TEST_F(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
          "field 'reach': value 5.5 is outside the range -5..5"},
         {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"reach": ["NaN", 0]}}]}]})",
          "field 'reach': value nan is outside the range -5..5"},
+        // Just past a float field's ends, by less than a float's step at 0.01.
+        {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"slack": 0.0099999}}]}]})",
+         "field 'slack': value 0.0099999 is outside the range 0.01..0.3"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Rigging", "fields": {"slack": 0.30001}}]}]})",
+         "field 'slack': value 0.30001 is outside the range 0.01..0.3"},
     };
     for (const Case& c : cases) {
         HookLog().clear();
@@ -251,11 +264,13 @@ TEST_F(SceneFileTest, BadFilesAreRejectedNamingThePlace) {
 TEST_F(SceneFileTest, RangeEndsAreAccepted) {
     TestWorld t;
     BuildSceneObjects(t.world(), ParseJson(R"({"objects": [
-        {"id": "low", "components": [{"type": "Rigging", "fields": {"sails": 1, "reach": [-5, -5]}}]},
-        {"id": "high", "components": [{"type": "Rigging", "fields": {"sails": 8, "reach": [5, 5]}}]}]})",
+        {"id": "low", "components": [{"type": "Rigging", "fields": {"sails": 1, "reach": [-5, -5], "slack": 0.01}}]},
+        {"id": "high", "components": [{"type": "Rigging", "fields": {"sails": 8, "reach": [5, 5], "slack": 0.3}}]}]})",
                                            "ends.json"),
                       "ends.json");
     EXPECT_EQ(t.world().Find("high")->GetComponent<Rigging>()->sails, 8);
+    EXPECT_EQ(t.world().Find("low")->GetComponent<Rigging>()->slack, 0.01f);
+    EXPECT_EQ(t.world().Find("high")->GetComponent<Rigging>()->slack, 0.3f);
 }
 
 // A required reference left empty is a warning, not an error: the scene
@@ -359,6 +374,53 @@ TEST_F(SceneManagerTest, AsyncLoadReportsProgressAndSwitchesWhenAllowed) {
     }
     EXPECT_NE(missing->error().find("Nowhere.json: cannot open"), std::string::npos) << missing->error();
     EXPECT_NE(t.world().Find("two"), nullptr);
+}
+
+// A scene name that is not a regular file is refused at once, naming the
+// file, both when loaded now and behind the loading bar: a FIFO would block
+// the reader in its open, and the quit that joins it, for good; a device
+// never ends; a directory used to say only "std::bad_alloc".
+TEST_F(SceneManagerTest, ASceneThatIsNotARegularFileIsRefusedNamingIt) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& file);
+        const char* what;
+    };
+    const Case cases[] = {
+        {"Folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "is a directory"},
+        {"Pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "is a FIFO"},
+        {"Zeros", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "is a character device"},
+        {"Huge",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f) << "{}";
+             std::filesystem::resize_file(f, InputFile::kMaxSceneBytes + 1);
+         },
+         "is 67108865 bytes, more than the 64 MiB a scene file may be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir / "scenes" / (std::string(c.name) + ".json");
+        c.make(file);
+        const std::string expect = file.string() + ": the file " + c.what;
+        TestWorld t;
+        SceneManager::LoadSceneNow(t.world(), "One");
+        try {
+            SceneManager::LoadSceneNow(t.world(), c.name);
+            ADD_FAILURE() << "accepted";
+        } catch (const SceneLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(expect), std::string::npos) << e.what();
+        }
+        ScopedLogCapture log;
+        auto op = SceneManager::LoadSceneAsync(c.name);
+        for (int i = 0; i < 200 && !op->isDone(); ++i) {
+            t.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(op->isDone());
+        EXPECT_NE(op->error().find(expect), std::string::npos) << op->error();
+        EXPECT_NE(t.world().Find("one"), nullptr) << "the scene in play stays";
+    }
 }
 
 // With a fixed step, a load takes the same number of frames however slow

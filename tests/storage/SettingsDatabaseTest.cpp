@@ -282,7 +282,7 @@ TEST(SettingsDatabase, ALockedFileIsLeftAloneAndCommitsRetryUntilItIsFree) {
     ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
               SQLITE_OK);
     auto r = db.Open(path);
-    EXPECT_EQ(r.outcome, Outcome::Unavailable);
+    EXPECT_EQ(r.outcome, Outcome::Unreadable);
     EXPECT_NE(r.message.find(path), std::string::npos);
     db.SetInt("TotalCoins", 12);
     EXPECT_FALSE(db.Commit().ok);
@@ -290,11 +290,11 @@ TEST(SettingsDatabase, ALockedFileIsLeftAloneAndCommitsRetryUntilItIsFree) {
     EXPECT_TRUE(dir.Matching("save.db.corrupt").empty());
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    // The lock is gone: the commit at close opens the file at last and saves
-    // what the session wrote.
-    EXPECT_TRUE(db.Close().ok);
+    // The lock is gone, but this session never read the file: what it wrote
+    // does not go over the 11 saved there.
+    EXPECT_FALSE(db.Close().ok);
     EXPECT_EQ(db.Open(path).outcome, Outcome::Opened);
-    EXPECT_EQ(db.GetInt("TotalCoins"), 12);
+    EXPECT_EQ(db.GetInt("TotalCoins"), 11);
     EXPECT_TRUE(dir.Matching("save.db.corrupt").empty());
 }
 
