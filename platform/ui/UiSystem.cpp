@@ -280,10 +280,18 @@ std::optional<Vec3> UiSystem::Project(Vec3 p) const {
 
 void UiSystem::DrawWorldLabels() {
     labels_.clear();
+    const Vec2i view = viewportSize();
+    auto onScreen = [&](Vec3 p) {
+        std::optional<Vec3> s = Project(p);
+        return s && s->z > 0 && s->x >= 0 && s->x <= static_cast<float>(view.x) && s->y >= 0 &&
+               s->y <= static_cast<float>(view.y);
+    };
     std::erase_if(worldTexts_, [](const Ref<WorldText>& r) { return !r; });
     for (const Ref<WorldText>& r : worldTexts_) {
         WorldText* label = r.get();
         if (!label->isActiveAndEnabled() || label->text.empty()) continue;
+        if (label->onlyWithParentInView)
+            if (const Transform* named = label->transform().parent(); named && !onScreen(named->position())) continue;
         std::optional<Vec3> s = Project(label->anchorPoint());
         if (!s || !(s->z > 0)) continue;
         labels_.push_back({label, nullptr, *s});

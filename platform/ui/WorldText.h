@@ -8,7 +8,10 @@
 // like a canvas of UiSystem::worldLabelReference matched by width. With a
 // positive `referenceDistance` the label also shrinks with distance (it has
 // its designed size at that depth); otherwise its size stays constant.
-// The label needs no RectTransform and catches no presses.
+// With `onlyWithParentInView` the label shows only while its parent
+// object's position (the thing it names, such as the price pad under a
+// price) is on the screen, so a price is never left at the screen's edge
+// without its pad. The label needs no RectTransform and catches no presses.
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/ui/Text.h"
@@ -23,12 +26,14 @@ public:
     Vec3 offset{};
     Vec2 size{400, 100};
     float referenceDistance = 0;
+    bool onlyWithParentInView = false;
 
     static void DeclareFields(Fields<WorldText>& f) {
         DeclareTextFields(f);
         f.Field("offset", &WorldText::offset)
             .Field("size", &WorldText::size)
-            .Field("referenceDistance", &WorldText::referenceDistance);
+            .Field("referenceDistance", &WorldText::referenceDistance)
+            .Field("onlyWithParentInView", &WorldText::onlyWithParentInView);
     }
 
     // The world point the label stands at.

@@ -113,4 +113,16 @@ TEST(PictureTest, TheTopRightCornerOfTheFrameIsOpenSea) {
     }
 }
 
+// The README's pictures are drawn by tools/screenshots; a change that alters
+// what the game draws leaves them stale until they are made again. The
+// software driver draws the same bytes run after run, so the check is exact.
+TEST(PictureTest, TheReadmePicturesAreWhatTheBuildDraws) {
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "sqlite3 is not installed";
+    const std::filesystem::path source = std::filesystem::path(FISHING_TEST_DATA).parent_path().parent_path();
+    const std::filesystem::path build = std::filesystem::path(FISHING_EXE).parent_path().parent_path();
+    ProcessRun r = testsupport::RunCommand((source / "tools" / "screenshots").string() + " --check " + build.string());
+    if (r.output.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
 }  // namespace

@@ -175,12 +175,12 @@ protected:
                 << Name(size) << ": " << w.name << " at " << Describe(w.rect) << " leaves the screen";
         }
         for (size_t i = 0; i < widgets.size(); ++i)
-            for (size_t j = i + 1; j < widgets.size(); ++j)
-                if (widgets[i].valid && widgets[j].valid) {
-                    EXPECT_FALSE(Overlap(widgets[i].rect, widgets[j].rect))
-                        << Name(size) << ": " << widgets[i].name << " " << Describe(widgets[i].rect) << " covers "
-                        << widgets[j].name << " " << Describe(widgets[j].rect);
-                }
+            for (size_t j = i + 1; j < widgets.size(); ++j) {
+                if (!widgets[i].valid || !widgets[j].valid) continue;
+                EXPECT_FALSE(Overlap(widgets[i].rect, widgets[j].rect))
+                    << Name(size) << ": " << widgets[i].name << " " << Describe(widgets[i].rect) << " covers "
+                    << widgets[j].name << " " << Describe(widgets[j].rect);
+            }
     }
 
     eng::ScopedLogCapture quiet;  // no GL context: the schools compute on the CPU

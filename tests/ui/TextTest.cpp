@@ -92,6 +92,37 @@ TEST(WorldText, StandsWhereTheProjectionPutsItsPoint) {
     EXPECT_TRUE(s.ui.BuildDrawList().empty());
 }
 
+// A price over its pad goes with the pad: once the pad is off the screen
+// the price is not left standing at the edge, unless the label is a free one.
+TEST(WorldText, ALabelThatNamesItsParentShowsOnlyWhileTheParentIsInView) {
+    UiTestScene s;
+    s.ui.SetWorldProjection([](Vec3 p) -> std::optional<Vec3> { return Vec3{p.x * 10, p.y * 10, p.z}; });
+    GameObject* pad = s.t.Create("pad");
+    GameObject* price = s.t.Create("price", pad);
+    price->transform().SetLocalPosition({-20, 0, 0});  // the label stands well inside of its pad
+    auto* label = price->AddComponent<WorldText>();
+    label->text = "150";
+    label->onlyWithParentInView = true;
+    const Vec2i view = s.ui.viewportSize();
+    struct Case {
+        Vec3 pad;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{50, 60, 5}, true},                                               // both on the screen
+        {{static_cast<float>(view.x) / 10 + 5, 60, 5}, false},             // the pad past the right edge
+        {{30, static_cast<float>(view.y) / 10 + 3, 5}, false},             // past the bottom
+        {{25, -2, 5}, false},                                              // past the top
+    };
+    for (const Case& c : cases) {
+        pad->transform().SetPosition(c.pad);
+        EXPECT_EQ(!s.ui.BuildDrawList().empty(), c.shown) << c.pad.x << ", " << c.pad.y;
+    }
+    label->onlyWithParentInView = false;
+    pad->transform().SetPosition(cases[1].pad);
+    EXPECT_FALSE(s.ui.BuildDrawList().empty()) << "a free label stands wherever its own point is";
+}
+
 // A label in the world changes pixel size with every step of the camera: a
 // sweep over every size keeps a bounded set of atlases (exact up to 48 px,
 // shared and scaled by at most 5 % above, none above 128 px), and text
