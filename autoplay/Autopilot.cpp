@@ -10,19 +10,19 @@
 #include "movement/DockController.h"
 #include "movement/RemoteTrigger.h"
 #include "movement/ShipController.h"
-#include "shell/MenuController.h"
 #include "platform/host/Application.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/ui/AdPanelSystem.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/AdPanelSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+#include "shell/MenuController.h"
 
 namespace game {
 
