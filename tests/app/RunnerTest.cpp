@@ -91,7 +91,8 @@ TEST(RunnerTest, HelpListsTheOptions) {
     ProcessRun r = Fishing("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* flag : {"--headless", "--no-draw", "--frames", "--dt", "--seed", "--store", "--scene",
-                             "--input-script", "--autoplay", "--autoplay-cycles", "--autoplay-seconds", "--screenshot"})
+                             "--input-script", "--autoplay", "--autoplay-cycles", "--autoplay-seconds",
+                             "--autoplay-pictures", "--screenshot", "--content"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
