@@ -10,20 +10,19 @@
 #include "movement/DockController.h"
 #include "movement/RemoteTrigger.h"
 #include "movement/ShipController.h"
-#include "shell/MenuController.h"
 #include "platform/host/Application.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/services/Advertisement.h"
-#include "platform/services/OfflineAdNetwork.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/AdPanelSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+#include "shell/MenuController.h"
 
 namespace game {
 
@@ -106,9 +105,6 @@ void Autopilot::Mark(double now, std::string what) {
 void Autopilot::Pictures(double now) {
     if (picturesFolder.empty() || !seenOnce_) return;
     if (pictures_[0].due < 0) pictures_[0].due = start_ + 1.0;
-    // An interstitial over the whole screen shows nothing of the game: the
-    // picture waits until it is gone.
-    if (eng::Advertisement::offline().showing()) return;
     for (Picture& p : pictures_) {
         if (p.taken || p.due < 0 || now < p.due) continue;
         p.taken = true;
@@ -123,6 +119,27 @@ void Autopilot::Pictures(double now) {
         render->RequestCapture(file);
         eng::Log::Info("autopilot: picture " + file);
     }
+}
+
+// An interstitial comes with nearly every sale, so it covers most moments
+// worth a picture (the unlocks and the end among them) and would show
+// nothing of the game. A pictured frame is drawn without its panel: hidden
+// after the frame's input and hooks have run with it in place, shown again
+// once the frame is drawn, so the game itself sees no difference.
+void Autopilot::OnLateFrame(float) {
+    if (picturesFolder.empty()) return;
+    eng::RenderSystem* render = world_.FindSystem<eng::RenderSystem>();
+    eng::AdPanelSystem* ads = world_.FindSystem<eng::AdPanelSystem>();
+    if (!render || !render->capturePending() || !ads) return;
+    if (eng::GameObject* panel = ads->panel(); panel && panel->activeSelf()) {
+        panel->SetActive(false);
+        hiddenAdPanel_ = panel;
+    }
+}
+
+void Autopilot::OnFrameEnd() {
+    if (eng::GameObject* panel = hiddenAdPanel_.get()) panel->SetActive(true);
+    hiddenAdPanel_.Reset();
 }
 
 void Autopilot::Milestones(double now) {

@@ -24,8 +24,10 @@
 //  at the game's moments a newcomer would want to see: 1-start.png a second
 //  into play, 2-first-sale.png two seconds after the first sale (the
 //  counter has risen), 3-first-unlock.png a second after the first gate or
-//  island opened (what it revealed growing in); while an ad covers the
-//  screen, a picture that is due waits until it is gone. Each is logged
+//  island opened (what it revealed growing in). A pictured frame (these,
+//  and the runner's --screenshot) shows the game: an offline ad's panel
+//  that covers the screen then is left out of that one frame's drawing,
+//  after the frame's input and hooks ran with it. Each is logged
 //  ("autopilot: picture <file>"); undrawn, none is taken (said once).
 //  4. When nothing is left to buy the run ends with exit status 0 and the
 //     milestone table in the log; so does a run that has played for
@@ -92,6 +94,8 @@ public:
     double played() const;
 
     void OnFrameBegin(float dt) override;
+    void OnLateFrame(float dt) override;
+    void OnFrameEnd() override;
 
 private:
     void Milestones(double now);
@@ -157,6 +161,7 @@ private:
     Picture pictures_[3] = {{"1-start.png", -1, false}, {"2-first-sale.png", -1, false},
                             {"3-first-unlock.png", -1, false}};
     bool picturesUndrawnSaid_ = false;
+    eng::Ref<eng::GameObject> hiddenAdPanel_;
     double endedAt_ = 0;
 };
 

@@ -51,6 +51,14 @@ int AutoplayRunner::Run(eng::Engine& engine, const eng::RunnerOptions& options) 
         pilot.picturesFolder = options.autoplayPictures;
         if (cycles > 0) (void)eng::ProcessMemory::ResetPeak();
         const int code = engine.Run();
+        // Cut off (Ctrl-C, --frames): say where the game stood; the save was
+        // committed as at any quit.
+        if (!pilot.finished() && !pilot.stalled() && !pilot.loadFailed()) {
+            char played[32];
+            std::snprintf(played, sizeof played, "%.1f", pilot.played());
+            eng::Log::Info(std::string("autopilot: stopped after ") + played + " s of play, " +
+                           std::to_string(pilot.milestones().size()) + " milestones");
+        }
         if (cycles == 0) return code;
         Report(cycle, cycles, pilot, engine.world().time().time);
         if (!pilot.finished() || code != 0 || cycle >= cycles) return code;

@@ -15,7 +15,9 @@ struct Island {
 
     template <class F>
     static void DeclareFields(F& f) {
-        f.Field("name", &Island::name).Field("island", &Island::island).Field("price", &Island::price).Range(0, 1000000000);
+        f.Field("name", &Island::name)
+            .Field("island", &Island::island)
+            .Field("price", &Island::price).Range(0, 1000000000);
     }
 };
 

@@ -219,6 +219,9 @@ bool Engine::StartWorld() {
     // With a fixed step a run is reproducible: scene loads keep pace with frames, not the clock.
     if (options_.dt) world_->GetSystem<SceneLoaderSystem>().SetLockstep(true);
     if (renderer_) world_->GetSystem<RenderSystem>().Attach(renderer_.get(), target_.get());
+    // Headless, the autoplay's pictures are all anyone sees of the frames.
+    if (renderer_ && !window_ && !options_.autoplayPictures.empty())
+        world_->GetSystem<RenderSystem>().drawOnlyCaptures = true;
     try {
         if (!options_.inputScript.empty()) world_->GetSystem<InputSystem>().script().SetCommands(script_);
         SceneManager::LoadSceneNow(*world_, options_.scene);

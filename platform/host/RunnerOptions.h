@@ -36,6 +36,7 @@ struct RunnerOptions {
     // Pictures of the autoplayed game's moments go into this folder (implies
     // autoplay): 1-start.png, 2-first-sale.png, 3-first-unlock.png as they
     // come, and 4-end.png as the run's --screenshot unless one is given.
+    // Headless, only those frames are drawn.
     std::string autoplayPictures;
     std::string screenshot;
     // The window's first size, or the offscreen picture's size, in pixels:

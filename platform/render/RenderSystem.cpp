@@ -42,6 +42,7 @@ void RenderSystem::Unregister(MeshRenderer& r) {
 
 void RenderSystem::OnRender() {
     if (!renderer_ || !target_ || !renderer_->IsReady()) return;
+    if (drawOnlyCaptures && capturePath_.empty()) return;
     // Without a camera the frame is just the sky (and the UI).
     if (Camera* camera = Camera::main()) {
         camera->SetViewportSize(target_->width(), target_->height());

@@ -44,6 +44,11 @@ public:
 
     // Writes a PNG of the next frame drawn.
     void RequestCapture(std::string path);
+    // Draws only the frames that are captured (a headless run that keeps
+    // only its pictures spends nothing on the others).
+    bool drawOnlyCaptures = false;
+    // Whether a capture waits for the next frame drawn.
+    bool capturePending() const { return !capturePath_.empty(); }
     // False when the last requested capture could not be written.
     bool lastCaptureOk() const { return captureOk_; }
     int framesDrawn() const { return framesDrawn_; }

@@ -55,7 +55,8 @@ const Sprite* SpriteLibrary::Find(std::string_view name) {
     if (auto it = lib.sprites.find(name); it != lib.sprites.end()) return &it->second;
     if (lib.missing.contains(name)) return nullptr;
 
-    std::string path = (lib.folder.empty() ? ContentRoot::Path("sprites") : lib.folder) + "/" + std::string(name) + ".png";
+    const std::string folder = lib.folder.empty() ? ContentRoot::Path("sprites") : lib.folder;
+    std::string path = folder + "/" + std::string(name) + ".png";
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {

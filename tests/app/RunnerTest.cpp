@@ -106,7 +106,8 @@ TEST(RunnerTest, HelpListsTheOptions) {
     ProcessRun r = Fishing("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* flag : {"--headless", "--no-draw", "--frames", "--dt", "--seed", "--store", "--scene",
-                             "--input-script", "--autoplay", "--autoplay-cycles", "--autoplay-seconds", "--screenshot", "--size"})
+                             "--input-script", "--autoplay", "--autoplay-cycles", "--autoplay-seconds",
+                             "--autoplay-pictures", "--screenshot", "--content", "--size"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

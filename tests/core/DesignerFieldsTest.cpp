@@ -185,7 +185,8 @@ TEST(DesignerFields, ValuesThatMakeNoSenseAreRejectedNamingThePlace) {
         {"Catalogue", "Definations", "fishes", withFish("price", -5), withFish("price", 0),
          "field 'fishes[0].price': value -5 is outside the range 0..1000000"},
         {"TunaIsland", "IslandController", "price", -150, 0,
-         "object 'TunaIsland', component 'IslandController', field 'price': value -150 is outside the range 0..1000000000"},
+         "object 'TunaIsland', component 'IslandController', field 'price': "
+         "value -150 is outside the range 0..1000000000"},
         {"TunaIsland", "IslandController", "countDownSpeed", 0, 0.001,
          "component 'IslandController', field 'countDownSpeed': value 0 is outside the range 0.001..3600"},
         {"LighthouseGate", "IslandOpener", "price", -40, 0,
@@ -203,11 +204,13 @@ TEST(DesignerFields, ValuesThatMakeNoSenseAreRejectedNamingThePlace) {
         {"Catalogue", "Definations", "ships", ship("speed", -20), ship("speed", 0),
          "field 'ships[0].speed': value -20 is outside the range 0..10000"},
         {"OpenSeaSchool", "ShoalwiseController", "speed", eng::Json::array({0, 3}), eng::Json::array({0.001, 3}),
-         "object 'OpenSeaSchool', component 'ShoalwiseController', field 'speed': value 0 is outside the range 0.001..1000"},
+         "object 'OpenSeaSchool', component 'ShoalwiseController', field 'speed': "
+         "value 0 is outside the range 0.001..1000"},
         {"OpenSeaSchool", "ShoalwiseController", "neighbourDistance", -1, 0.001,
          "field 'neighbourDistance': value -1 is outside the range 0.001..10000"},
         {"Inventory", "InventoryController", "items",
-         eng::Json::array({{{"name", "Sardine"}, {"count", -3}}}), eng::Json::array({{{"name", "Sardine"}, {"count", 0}}}),
+         eng::Json::array({{{"name", "Sardine"}, {"count", -3}}}),
+         eng::Json::array({{{"name", "Sardine"}, {"count", 0}}}),
          "field 'items[0].count': value -3 is outside the range 0..1000000"},
     };
     for (const Case& c : cases) {
