@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -465,8 +466,9 @@ TEST(EsForm, ProgramsReadTheirInitialValuesOnBothLevels) {
 }
 
 
-// The game itself, as the runner draws it headless: the start screen and
-// "Main" after three seconds, on the desktop context and on an ES one.
+// The game itself, as the runner draws it headless: the start screen, "Main"
+// after three seconds and the README's catch, on the desktop context and on
+// an ES one.
 // "Main"'s open-sea school computes on the GPU at GL 4.3 and on the CPU at
 // ES 3.0, so its fish swim a little apart: the share allowed is for them.
 struct GameFrame {
@@ -498,6 +500,9 @@ TEST(EsLevel, TheGamesFramesOnAnEsContextMatchTheGl43Ones) {
     const GameFrame frames[] = {
         {"start", "--frames 10", kShare},
         {"main", "--scene Main --frames 150", 0.005},
+        // The README's catch: sailing through the sardines, a full hold.
+        {"catch", "--scene Main --frames 440 --input-script " FISHING_CONTENT_DIR "/../docs/screenshots/catch.txt",
+         0.005},
     };
     for (const GameFrame& f : frames) {
         SCOPED_TRACE(f.name);
@@ -505,10 +510,12 @@ TEST(EsLevel, TheGamesFramesOnAnEsContextMatchTheGl43Ones) {
             const std::string base = PicturePath(std::string("game_") + f.name + "_" + db + ".db");
             for (const char* suffix : {"", "-wal", "-shm", ".bak", ".events"}) std::filesystem::remove(base + suffix);
         }
+        // The two runs are separate processes: side by side.
         std::string glOut, esOut;
+        auto esRun = std::async(std::launch::async, [&] { return RunAndCapture("es", f, esOut); });
         Picture gl = RunAndCapture("gl", f, glOut);
+        Picture es = esRun.get();
         if (glOut.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << glOut;
-        Picture es = RunAndCapture("es", f, esOut);
         ASSERT_FALSE(gl.rgba.empty()) << glOut;
         ASSERT_FALSE(es.rgba.empty()) << esOut;
         EXPECT_NE(esOut.find("OpenGL ES 3.0 level"), std::string::npos) << esOut;
