@@ -26,6 +26,7 @@
 #include "GameProcess.h"
 #include "platform/gpu/GraphicsBuffer.h"
 #include "platform/gpu/ShaderCompiler.h"
+#include "platform/log/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Primitives.h"
@@ -359,6 +360,47 @@ TEST(EsLevel, TheDesktopContextHeldToWebGl2sSetDrawsTheSamePictures) {
         EXPECT_FALSE(es.context->Capabilities().programUniform);
     }
     Compare(es, "webgl");
+}
+
+// What ES 3.0 cannot draw is refused with a reason, not drawn wrong: records
+// the material never gave, a base vertex, arguments whose counts the CPU
+// does not know.
+TEST(EsLevel, InstancedDrawsItCannotMakeAreRefusedWithAReason) {
+    Level& es = Es();
+    if (!es.status) GTEST_SKIP() << es.status.reason;
+    es.context->MakeCurrent();
+    Mesh fish = Primitives::Fish(1.0f, {1, 0.5f, 0.1f, 1}, {1, 0.9f, 0.7f, 1});
+    Material school(es.renderer.GetShader("fish_instanced"));
+    GraphicsBuffer records(GraphicsBuffer::Kind::Structured, 10, sizeof(FishRecord));
+    // Arguments copied in from a buffer of plain records: only the GPU knows them.
+    GraphicsBuffer gpuMade(GraphicsBuffer::Kind::Structured, 1, 20);
+    GraphicsBuffer unknown = GraphicsBuffer::IndirectArguments(fish.GetIndexCount(0), 10);
+    ASSERT_TRUE(unknown.CopyFrom(gpuMade, 1));
+    struct Case {
+        const char* what;
+        bool giveRecords;
+        const GraphicsBuffer* args;
+        const char* says;
+    };
+    GraphicsBuffer plain = GraphicsBuffer::IndirectArguments(fish.GetIndexCount(0), 10);
+    GraphicsBuffer based = GraphicsBuffer::IndirectArguments(fish.GetIndexCount(0), 10, 0, 4);
+    const Case cases[] = {
+        {"no records", false, &plain, "reads instance records from \"fishBuffer\""},
+        {"a base vertex", true, &based, "base vertex"},
+        {"unknown counts", true, &unknown, "the CPU does not hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Material m = school;
+        if (c.giveRecords) m.SetBuffer("fishBuffer", records);
+        ScopedLogCapture log;
+        es.renderer.BeginFrame(es.target, Scenes(es).Camera());
+        es.renderer.DrawMeshInstancedIndirect(fish, 0, m, Bounds({0, 0, 0}, {100, 100, 100}), *c.args);
+        es.renderer.EndFrame();
+        EXPECT_EQ(es.renderer.stats().drawCalls, 0);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.says));
+    }
+    gputest::Context().MakeCurrent();
 }
 
 // The ES form of a source: what the driver sees and what it gives C++ to set.
