@@ -91,11 +91,16 @@ Level& Gl43() {
     return level;
 }
 
-// An OpenGL ES context through EGL (Mesa gives ES 3.x, taken at 3.0).
+// An OpenGL ES context through EGL. Mesa would give ES 3.2; held to exactly
+// 3.0 (what WebGL2 is), anything newer the ES level called by mistake would
+// be refused by the driver and show as a GL error.
 Level& Es() {
     static Level level;
     static bool made = [] {
+        ::setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
         level.status = level.own.InitHeadless(GpuApi::Es);
+        if (level.status && level.own.MajorVersion() * 10 + level.own.MinorVersion() != 30)
+            std::printf("note: the ES context is %s, not exactly 3.0\n", level.own.Version().c_str());
         if (level.status) level.status = level.Start(level.own);
         return true;
     }();
@@ -522,7 +527,7 @@ struct GameFrame {
 Picture RunAndCapture(const std::string& api, const GameFrame& f, std::string& output) {
     const std::string png = PicturePath(std::string("game_") + f.name + "_" + api + ".png");
     std::filesystem::remove(png);
-    ProcessRun r = testsupport::RunCommand("FISHING_GL=" + api + " " + FISHING_EXE + " --headless --dt 0.02 --seed 1 " +
+    ProcessRun r = testsupport::RunCommand("MESA_GLES_VERSION_OVERRIDE=3.0 FISHING_GL=" + api + " " + FISHING_EXE + " --headless --dt 0.02 --seed 1 " +
                                            f.args + " --store " + PicturePath(std::string("game_") + f.name + "_" +
                                                                               api + ".db") +
                                            " --screenshot " + png);
