@@ -7,6 +7,10 @@
 // The *_Es30 twins draw the same frames at the renderer's ES 3.0 level (the
 // browser's), on an OpenGL ES context of the same driver: the school is one
 // glDrawElementsInstanced reading its records as instance attributes.
+//
+// BM_MainSceneDrawn is the game's own frame: "Main" aboard at the first dock,
+// every hook and system and the drawn frame (UI included), on either level;
+// at ES 3.0 the open-sea school computes on the CPU.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,7 +23,12 @@
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/World.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/log/Log.h"
 
 #include <epoxy/gl.h>
 
@@ -177,5 +186,37 @@ BENCHMARK(BM_InstancedFish_Es30)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_IndividualDraws_Es30)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MainSceneDrawn(benchmark::State& state) {
+    eng::ScopedLogCapture quiet;
+    const GpuApi api = state.range(0) != 0 ? GpuApi::Es : GpuApi::Desktop;
+    // A context of its own, made before the scene so its schools see it.
+    GLContext context;
+    GpuStatus status = context.InitHeadless(api);
+    Renderer renderer;
+    RenderTarget target;
+    if (status) status = renderer.Init();
+    if (status) status = target.Create(540, 960);
+    if (!status) {
+        state.SkipWithError(status.reason.c_str());
+        return;
+    }
+    SettingsStore::UseInMemory();
+    SettingsStore::SetInt("PlayerMode", 1);
+    {
+        World world;
+        world.GetSystem<RenderSystem>().Attach(&renderer, &target);
+        SceneManager::LoadSceneNow(world, "Main");
+        for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60);
+        for (auto _ : state) {
+            world.Frame(1.0f / 60);
+            glFinish();
+        }
+        state.counters["draws"] = renderer.stats().drawCalls;
+    }
+    state.SetLabel(std::string(GpuLevelName(renderer.capabilities().level)) + " on " + context.Version());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MainSceneDrawn)->ArgName("es")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

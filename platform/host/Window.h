@@ -1,6 +1,6 @@
 #pragma once
-// The desktop window: an SDL window with an OpenGL 4.3 core context, HiDPI
-// aware, resizable, in a portrait phone shape by default. It feeds SDL's
+// The desktop window: an SDL window with an OpenGL 4.3 core context (or an
+// ES 3.0 one, as Open's api asks), HiDPI aware, resizable, in a portrait phone shape by default. It feeds SDL's
 // events to the input layer and reports when the app goes to the background
 // (minimised, or the phone's app switch) and comes back.
 #include <functional>

@@ -1,7 +1,8 @@
 #pragma once
 // One headless GL context per test program, made on first use. Tests that
 // need GL call RequireCompute() (or RequireGL()) and skip with the reason
-// when this machine cannot make one.
+// when this machine cannot make one. FISHING_GL=es makes it an OpenGL ES
+// context (the renderer's ES 3.0 level), gl-as-es the desktop one held there.
 #include <gtest/gtest.h>
 
 #include "platform/gpu/GLContext.h"

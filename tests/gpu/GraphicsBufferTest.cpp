@@ -12,7 +12,7 @@ namespace {
 using eng::GraphicsBuffer;
 
 TEST(GraphicsBuffer, IndirectArgumentsHoldFiveUintsInDrawOrder) {
-    GPUTEST_REQUIRE_COMPUTE();
+    GPUTEST_REQUIRE_GL();  // buffers only: FISHING_GL=es runs these on an ES context
     GraphicsBuffer args = GraphicsBuffer::IndirectArguments(36, 300, 0, 0, 0);
     ASSERT_TRUE(args.IsValid());
     EXPECT_EQ(args.kind(), GraphicsBuffer::Kind::IndirectArguments);
@@ -24,7 +24,7 @@ TEST(GraphicsBuffer, IndirectArgumentsHoldFiveUintsInDrawOrder) {
 }
 
 TEST(GraphicsBuffer, RefusesWritesThatDoNotFitAndStrideMismatches) {
-    GPUTEST_REQUIRE_COMPUTE();
+    GPUTEST_REQUIRE_GL();  // buffers only: FISHING_GL=es runs these on an ES context
     GraphicsBuffer b(GraphicsBuffer::Kind::Structured, 3, 16);
     std::array<float, 16> four{};
     eng::ScopedLogCapture log;
@@ -51,7 +51,7 @@ TEST(GraphicsBuffer, RefusesWritesThatDoNotFitAndStrideMismatches) {
 // A GPU-side copy moves elements between buffers of one stride and refuses
 // the rest; a cache of a buffer's contents tells CPU writes by the serial.
 TEST(GraphicsBuffer, CopiesOnTheGpuAndCountsTheContentsTheCpuGave) {
-    GPUTEST_REQUIRE_COMPUTE();
+    GPUTEST_REQUIRE_GL();  // buffers only: FISHING_GL=es runs these on an ES context
     GraphicsBuffer from(GraphicsBuffer::Kind::Structured, 4, 8), to(GraphicsBuffer::Kind::Structured, 3, 8);
     const std::array<uint32_t, 8> values{1, 2, 3, 4, 5, 6, 7, 8};
     ASSERT_TRUE(from.SetData(values.data(), 4));
@@ -82,6 +82,36 @@ TEST(GraphicsBuffer, CopiesOnTheGpuAndCountsTheContentsTheCpuGave) {
     const uint64_t c = from.contentSerial();
     GraphicsBuffer moved = std::move(from);
     EXPECT_EQ(moved.contentSerial(), c) << "a move carries the serial";
+}
+
+// Where there are no indirect draws the renderer takes the counts from the
+// CPU's copy of the arguments: it follows every write the CPU makes and is
+// given up once the GPU copied in contents the CPU never saw.
+TEST(GraphicsBuffer, ArgumentsKeepTheCpusCopyOfWhatTheCpuWrote) {
+    GPUTEST_REQUIRE_GL();
+    GraphicsBuffer args(GraphicsBuffer::Kind::IndirectArguments, 2, 20);
+    const uint32_t* host = args.HostArguments(20);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host[1], 0u) << "fresh arguments draw nothing";
+    const std::array<uint32_t, 10> two{36, 10, 0, 0, 0, 36, 20, 3, 0, 5};
+    ASSERT_TRUE(args.SetData(two.data(), 2));
+    host = args.HostArguments(20);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ((std::array<uint32_t, 5>{host[0], host[1], host[2], host[3], host[4]}),
+              (std::array<uint32_t, 5>{36, 20, 3, 0, 5}));
+    EXPECT_EQ(args.HostArguments(24), nullptr) << "past the last five";
+    EXPECT_EQ(args.HostArguments(2), nullptr) << "not on a uint";
+
+    GraphicsBuffer other = GraphicsBuffer::IndirectArguments(12, 7);
+    ASSERT_TRUE(args.CopyFrom(other, 1));
+    ASSERT_NE(args.HostArguments(0), nullptr);
+    EXPECT_EQ(args.HostArguments(0)[1], 7u) << "a copy between argument buffers carries the counts";
+    EXPECT_EQ(args.HostArguments(20)[1], 20u) << "and leaves the rest";
+
+    GraphicsBuffer records(GraphicsBuffer::Kind::Structured, 2, 20);
+    ASSERT_TRUE(args.CopyFrom(records, 1));
+    EXPECT_EQ(args.HostArguments(0), nullptr) << "the CPU does not know what the copy brought";
+    EXPECT_EQ(records.HostArguments(0), nullptr) << "records are not arguments";
 }
 
 }  // namespace

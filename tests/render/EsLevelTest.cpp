@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "TestPaths.h"
 #include "platform/gpu/GraphicsBuffer.h"
 #include "platform/gpu/ShaderCompiler.h"
+#include "platform/log/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Primitives.h"
@@ -90,11 +92,16 @@ Level& Gl43() {
     return level;
 }
 
-// An OpenGL ES context through EGL (Mesa gives ES 3.x, taken at 3.0).
+// An OpenGL ES context through EGL. Mesa would give ES 3.2; held to exactly
+// 3.0 (what WebGL2 is), anything newer the ES level called by mistake would
+// be refused by the driver and show as a GL error.
 Level& Es() {
     static Level level;
     static bool made = [] {
+        ::setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
         level.status = level.own.InitHeadless(GpuApi::Es);
+        if (level.status && level.own.MajorVersion() * 10 + level.own.MinorVersion() != 30)
+            std::printf("note: the ES context is %s, not exactly 3.0\n", level.own.Version().c_str());
         if (level.status) level.status = level.Start(level.own);
         return true;
     }();
@@ -361,6 +368,47 @@ TEST(EsLevel, TheDesktopContextHeldToWebGl2sSetDrawsTheSamePictures) {
     Compare(es, "webgl");
 }
 
+// What ES 3.0 cannot draw is refused with a reason, not drawn wrong: records
+// the material never gave, a base vertex, arguments whose counts the CPU
+// does not know.
+TEST(EsLevel, InstancedDrawsItCannotMakeAreRefusedWithAReason) {
+    Level& es = Es();
+    if (!es.status) GTEST_SKIP() << es.status.reason;
+    es.context->MakeCurrent();
+    Mesh fish = Primitives::Fish(1.0f, {1, 0.5f, 0.1f, 1}, {1, 0.9f, 0.7f, 1});
+    Material school(es.renderer.GetShader("fish_instanced"));
+    GraphicsBuffer records(GraphicsBuffer::Kind::Structured, 10, sizeof(FishRecord));
+    // Arguments copied in from a buffer of plain records: only the GPU knows them.
+    GraphicsBuffer gpuMade(GraphicsBuffer::Kind::Structured, 1, 20);
+    GraphicsBuffer unknown = GraphicsBuffer::IndirectArguments(fish.GetIndexCount(0), 10);
+    ASSERT_TRUE(unknown.CopyFrom(gpuMade, 1));
+    struct Case {
+        const char* what;
+        bool giveRecords;
+        const GraphicsBuffer* args;
+        const char* says;
+    };
+    GraphicsBuffer plain = GraphicsBuffer::IndirectArguments(fish.GetIndexCount(0), 10);
+    GraphicsBuffer based = GraphicsBuffer::IndirectArguments(fish.GetIndexCount(0), 10, 0, 4);
+    const Case cases[] = {
+        {"no records", false, &plain, "reads instance records from \"fishBuffer\""},
+        {"a base vertex", true, &based, "base vertex"},
+        {"unknown counts", true, &unknown, "the CPU does not hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Material m = school;
+        if (c.giveRecords) m.SetBuffer("fishBuffer", records);
+        ScopedLogCapture log;
+        es.renderer.BeginFrame(es.target, Scenes(es).Camera());
+        es.renderer.DrawMeshInstancedIndirect(fish, 0, m, Bounds({0, 0, 0}, {100, 100, 100}), *c.args);
+        es.renderer.EndFrame();
+        EXPECT_EQ(es.renderer.stats().drawCalls, 0);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.says));
+    }
+    gputest::Context().MakeCurrent();
+}
+
 // The ES form of a source: what the driver sees and what it gives C++ to set.
 TEST(EsForm, TakesBindingsAndInitialisersOutAndKeepsLineNumbers) {
     std::string text =
@@ -466,8 +514,9 @@ TEST(EsForm, ProgramsReadTheirInitialValuesOnBothLevels) {
 }
 
 
-// The game itself, as the runner draws it headless: the start screen and
-// "Main" after three seconds, on the desktop context and on an ES one.
+// The game itself, as the runner draws it headless: the start screen, "Main"
+// after three seconds and the README's catch, on the desktop context and on
+// an ES one.
 // "Main"'s open-sea school computes on the GPU at GL 4.3 and on the CPU at
 // ES 3.0, so its fish swim a little apart: the share allowed is for them.
 struct GameFrame {
@@ -479,7 +528,7 @@ struct GameFrame {
 Picture RunAndCapture(const std::string& api, const GameFrame& f, std::string& output) {
     const std::string png = PicturePath(std::string("game_") + f.name + "_" + api + ".png");
     std::filesystem::remove(png);
-    ProcessRun r = testsupport::RunCommand("FISHING_GL=" + api + " " + FISHING_EXE + " --headless --dt 0.02 --seed 1 " +
+    ProcessRun r = testsupport::RunCommand("MESA_GLES_VERSION_OVERRIDE=3.0 FISHING_GL=" + api + " " + FISHING_EXE + " --headless --dt 0.02 --seed 1 " +
                                            f.args + " --store " + PicturePath(std::string("game_") + f.name + "_" +
                                                                               api + ".db") +
                                            " --screenshot " + png);
@@ -499,6 +548,9 @@ TEST(EsLevel, TheGamesFramesOnAnEsContextMatchTheGl43Ones) {
     const GameFrame frames[] = {
         {"start", "--frames 10", kShare},
         {"main", "--scene Main --frames 150", 0.005},
+        // The README's catch: sailing through the sardines, a full hold.
+        {"catch", "--scene Main --frames 440 --input-script " FISHING_CONTENT_DIR "/../docs/screenshots/catch.txt",
+         0.005},
     };
     for (const GameFrame& f : frames) {
         SCOPED_TRACE(f.name);
@@ -506,10 +558,12 @@ TEST(EsLevel, TheGamesFramesOnAnEsContextMatchTheGl43Ones) {
             const std::string base = PicturePath(std::string("game_") + f.name + "_" + db + ".db");
             for (const char* suffix : {"", "-wal", "-shm", ".bak", ".events"}) std::filesystem::remove(base + suffix);
         }
+        // The two runs are separate processes: side by side.
         std::string glOut, esOut;
+        auto esRun = std::async(std::launch::async, [&] { return RunAndCapture("es", f, esOut); });
         Picture gl = RunAndCapture("gl", f, glOut);
+        Picture es = esRun.get();
         if (glOut.find("nothing is drawn") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << glOut;
-        Picture es = RunAndCapture("es", f, esOut);
         ASSERT_FALSE(gl.rgba.empty()) << glOut;
         ASSERT_FALSE(es.rgba.empty()) << esOut;
         EXPECT_NE(esOut.find("OpenGL ES 3.0 level"), std::string::npos) << esOut;

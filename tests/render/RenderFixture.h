@@ -27,6 +27,9 @@ protected:
     void SetUp() override {
         GPUTEST_REQUIRE_GL();  // either level: FISHING_GL=es runs these on an ES context
         eng::GpuStatus s = renderer.Init({.shadowMapSize = 1024});
+        // An old desktop context without ES 3.0 shaders runs neither level.
+        if (!s && !gputest::Context().IsEs() && !gputest::Context().SupportsCompute())
+            GTEST_SKIP() << "neither level on " << gputest::Context().Version() << ": " << s.reason;
         ASSERT_TRUE(s) << s.reason;
         s = target.Create(kWidth, kHeight);
         ASSERT_TRUE(s) << s.reason;
