@@ -17,6 +17,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
+#include "TestPaths.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "../gpu/GpuTestEnv.h"
 #include "GameProcess.h"
 #include "TestPaths.h"
+#include "platform/ContentDir.h"
 #include "platform/gpu/GraphicsBuffer.h"
 #include "platform/gpu/ShaderCompiler.h"
 #include "platform/log/Log.h"
@@ -521,7 +522,7 @@ TEST(EsForm, ProgramsReadTheirInitialValuesOnBothLevels) {
 // ES 3.0, so its fish swim a little apart: the share allowed is for them.
 struct GameFrame {
     const char* name;
-    const char* args;
+    std::string args;
     double share;
 };
 
@@ -549,7 +550,7 @@ TEST(EsLevel, TheGamesFramesOnAnEsContextMatchTheGl43Ones) {
         {"start", "--frames 10", kShare},
         {"main", "--scene Main --frames 150", 0.005},
         // The README's catch: sailing through the sardines, a full hold.
-        {"catch", "--scene Main --frames 440 --input-script " FISHING_CONTENT_DIR "/../docs/screenshots/catch.txt",
+        {"catch", "--scene Main --frames 440 --input-script " + std::string(FISHING_CONTENT_DIR) + "/../docs/screenshots/catch.txt",
          0.005},
     };
     for (const GameFrame& f : frames) {
