@@ -276,9 +276,13 @@ TEST_P(StartFaultWithProgress, NoSavedValueGoesBackwards) {
 
     fault.mend(path);
     EXPECT_EQ(db.Commit().ok, fault.readable);
-    if (!fault.readable) EXPECT_TRUE(storetest::ReadBytes(path) == before) << "not a byte of an unread save changes";
+    if (!fault.readable) {
+        EXPECT_TRUE(storetest::ReadBytes(path) == before) << "not a byte of an unread save changes";
+    }
     (void)db.Close();
-    if (!fault.readable) EXPECT_TRUE(log.Contains(LogLevel::Error, "kept as it was"));
+    if (!fault.readable) {
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "kept as it was"));
+    }
 
     SettingsDatabase reopened;
     EXPECT_EQ(reopened.Open(path).outcome, Outcome::Opened);
