@@ -36,7 +36,7 @@ void OnSignal(int) { Application::Quit(); }
 // Fades follow game time, after the frame's hooks asked for sounds.
 class AudioUpdateSystem : public EngineSystem {
 public:
-    explicit AudioUpdateSystem(World&) { order = 500; }
+    explicit AudioUpdateSystem(World&) : EngineSystem(SystemOrder::Audio) {}
     void OnFrame(float dt) override { AudioManager::Update(dt); }
     void OnSceneUnloaded(const Scene&) override { AudioManager::OnSceneUnloaded(); }
 };
