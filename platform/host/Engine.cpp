@@ -10,6 +10,7 @@
 #include "platform/audio/AudioManager.h"
 #include "platform/gpu/GLContext.h"
 #include "platform/host/Application.h"
+#include "platform/host/ProcessState.h"
 #include "platform/host/StoreCommitSystem.h"
 #include "platform/host/Window.h"
 #include "platform/input/InputSystem.h"
@@ -21,8 +22,6 @@
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneLoaderSystem.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/Advertisement.h"
-#include "platform/services/OfflineAdNetwork.h"
 #include "platform/services/ServiceRecords.h"
 #include "platform/services/Services.h"
 #include "platform/storage/SettingsStore.h"
@@ -205,8 +204,7 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
     };
     // Everything the game did ends as at quit, except the process itself.
     EndWorld();
-    AudioManager::Shutdown();
-    if (SettingsCommitStatus closed = SettingsStore::Close(); !closed)
+    if (SettingsCommitStatus closed = ProcessState::EndGame(); !closed)
         return fail("cannot start over: progress not saved: " + closed.message);
 
     // Moved aside, never removed or overwritten: a store named by mistake
@@ -223,12 +221,7 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
         if (ec) return fail("cannot start over: cannot move " + from + " aside: " + ec.message());
     }
 
-    (void)SettingsStore::Open(store);
-    Services::RestartLocal();
-    Advertisement::offline().Reset();
-    AudioManager::Init(options_.headless);
-    if (options_.seed) Random::InitState(*options_.seed);
-    Application::ClearQuitRequest();
+    ProcessState::StartGame({.store = store, .headless = options_.headless, .seed = options_.seed});
     if (!StartWorld()) {
         started_ = false;
         return false;
