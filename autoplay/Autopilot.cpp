@@ -63,10 +63,7 @@ Vec3 PositionOf(const eng::Ref<RemoteTrigger>& t) { return t ? t->gameObject().t
 
 }  // namespace
 
-Autopilot::Autopilot(eng::World& world) : world_(world) {
-    // Before the input system, which applies what is pushed here.
-    order = -1100;
-}
+Autopilot::Autopilot(eng::World& world) : EngineSystem(eng::SystemOrder::Autopilot), world_(world) {}
 
 void Autopilot::OnFrameBegin(float) {
     if (done_) return;

@@ -3,7 +3,10 @@
 // (it reads the game's components) and acts only as a player can, through
 // the input layer: joystick directions and taps on buttons, pushed into the
 // runner's input script, which applies them at the start of the frame like
-// a scripted run's. It never writes game state or the store.
+// a scripted run's. It never writes game state or the store. What it adds to
+// the world is one object of its own, kept inactive, holding the walk mesh it
+// plans the character's routes on (see 3.): no game component looks for it,
+// no agent of the game plans on it, and it goes with the scene.
 //
 // Each frame, before the input system reads the script:
 //  1. Milestones: a completed tutorial step, the first sale, a shop opened

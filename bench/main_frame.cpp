@@ -4,8 +4,9 @@
 // BM_MainFrame places the player: on foot with the boat at the first dock,
 // aboard at that dock, or aboard inside the sardine school with sardines
 // unlocked (catching until the hold is full, then the "no space" contacts).
-// The decorative open-sea school is switched off there, so these figures are
-// the game's own; BM_OpenSeaSchool is the same frame aboard at the dock with
+// The decorative open-sea school is switched off there, and so is its
+// sleep, which would wake it whenever the player comes near (the dock and
+// the sardines are within its reach), so these figures are the game's own; BM_OpenSeaSchool is the same frame aboard at the dock with
 // that school running, on the CPU (no GL context: the school falls back) or
 // on the GPU (a headless context; each frame waits for the kernel), over its
 // first 300 frames (the neighbour radius still opening, so every fish scans
@@ -34,6 +35,7 @@
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/SettingsStore.h"
+#include "school/FlockSleep.h"
 #include "school/ShoalwiseController.h"
 
 namespace {
@@ -60,6 +62,15 @@ game::ShoalwiseController* OpenSeaSchool(eng::World& world) {
     return nullptr;
 }
 
+// The open-sea school off for the whole run: its sleep would switch it on
+// again as soon as the player is near.
+void SwitchOffOpenSeaSchool(eng::World& world) {
+    game::ShoalwiseController* deco = OpenSeaSchool(world);
+    if (!deco) return;
+    if (auto* sleep = deco->gameObject().GetComponent<game::FlockSleep>()) sleep->SetEnabled(false);
+    deco->SetEnabled(false);
+}
+
 void Counters(benchmark::State& state, eng::World& world) {
     int awake = 0;
     for (auto* spawner : world.FindObjectsOfType<game::BoidContoller2>())
@@ -75,9 +86,10 @@ void BM_MainFrame(benchmark::State& state) {
     SeedStore(place);
     eng::World world;
     eng::SceneManager::LoadSceneNow(world, "Main");
-    if (auto* deco = OpenSeaSchool(world)) deco->SetEnabled(false);
+    SwitchOffOpenSeaSchool(world);
     for (int i = 0; i < 120; ++i) world.Frame(kFrame);  // start-up and settle
     for (auto _ : state) world.Frame(kFrame);
+    if (auto* deco = OpenSeaSchool(world); deco && deco->enabled()) state.SkipWithError("the open-sea school woke up");
     state.SetLabel(place == kOnFoot ? "on foot" : place == kAboardAtDock ? "aboard at the dock" : "aboard in the sardines");
     Counters(state, world);
 }
@@ -106,7 +118,7 @@ void BM_MainFramePayingPad(benchmark::State& state) {
     {
         eng::World world;
         eng::SceneManager::LoadSceneNow(world, "Main");
-        if (auto* deco = OpenSeaSchool(world)) deco->SetEnabled(false);
+        SwitchOffOpenSeaSchool(world);
         for (auto* i : world.FindObjectsOfType<game::IslandController>())
             if (!i->previousIsland) island = i;
         if (!island) {

@@ -9,8 +9,8 @@
 // executable leaves them).
 //
 // Each iteration is one process: this program runs itself with --child, which
-// does what the `fishing` executable does with `--headless --frames 1` (start,
-// run, stop) and writes the moment its last frame ended to a pipe. The save
+// does what the `fishing` executable does with `--headless --scene Main
+// --frames 1` (start, run, stop) and writes the moment its last frame ended to a pipe. The save
 // is made once, before the first iteration, by a child that plays two seconds
 // (the auto-save has then written the mode and both bodies' places).
 #include <benchmark/benchmark.h>
@@ -130,6 +130,9 @@ int Child(const char* store, int frames, int fd) {
     options.dt = 1.0f / 60.0f;
     options.seed = 1;
     options.store = store;
+    // Straight into the game, as a player coming back meets it once past the
+    // start screen: the first frame timed is the first frame of "Main".
+    options.scene = "Main";
     game::RegisterGameTypes();
     eng::Engine engine(options);
     if (!engine.Start()) return 1;

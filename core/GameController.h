@@ -33,7 +33,6 @@
 #include "core/PlayerModes.h"
 #include "core/UIController.h"
 #include "platform/camera/CameraBlendDefinition.h"
-// VirtualCamera first: CameraBrain.h uses it without including it.
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/navigation/NavMeshSurface.h"

@@ -3,9 +3,10 @@
 // full inventory and locked fish messages of the fishing range, and the
 // boat-on-its-way message of the docks and the boat. No behaviour of its own.
 #include "platform/runtime/Component.h"
-#include "presentation/UITween2.h"
 
 namespace game {
+
+class UITween2;
 
 class UIController : public eng::Component {
     ENG_COMPONENT(UIController)
@@ -16,11 +17,7 @@ public:
     eng::Ref<UITween2> cantSellText;
     eng::Ref<UITween2> shipIsComing;
 
-    static void DeclareFields(eng::Fields<UIController>& f) {
-        f.Field("noSpaceText", &UIController::noSpaceText).Required()
-            .Field("cantSellText", &UIController::cantSellText).Required()
-            .Field("shipIsComing", &UIController::shipIsComing).Required();
-    }
+    static void DeclareFields(eng::Fields<UIController>& f);
 
 protected:
     void OnCreate() override;

@@ -6,6 +6,7 @@
 #include "core/Definations.h"
 #include "fishing/FishController2.h"
 #include "movement/ShipController.h"
+#include "school/ShoalwiseController.h"
 
 namespace game {
 

@@ -18,12 +18,12 @@
 #include "core/DropdownData.h"
 #include "core/Fish2.h"
 #include "platform/runtime/Component.h"
-#include "school/ShoalwiseController.h"
 
 namespace game {
 
 class Definations;
 class ShipController;
+class ShoalwiseController;
 
 class BoidContoller2 : public eng::Component {
     ENG_COMPONENT(BoidContoller2)

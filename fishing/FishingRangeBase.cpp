@@ -6,6 +6,7 @@
 #include "fishing/InventoryController.h"
 #include "movement/ShipController.h"
 #include "platform/tween/Tweens.h"
+#include "presentation/UITween2.h"
 
 namespace game {
 

@@ -14,6 +14,7 @@
 #include "platform/runtime/World.h"
 #include "platform/runtime/Time.h"
 #include "platform/storage/SettingsStore.h"
+#include "presentation/UITween2.h"
 
 namespace game {
 

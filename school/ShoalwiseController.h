@@ -172,7 +172,6 @@ public:
     const eng::GraphicsBuffer& fishGpuBuffer() const { return fishBuffer; }
     const eng::GraphicsBuffer& drawArguments() const { return drawArgsBuffer; }
     const eng::Material* instancedMaterial() const { return _fishInstancedMaterial.get(); }
-    const FlockStep& cpuStep() const { return flockStep_; }
 
 protected:
     void OnCreate() override;

@@ -15,7 +15,7 @@ void Drop(std::vector<Ref<T>>& list, const T& item) {
 }
 }  // namespace
 
-CameraSystem::CameraSystem(World&) {}
+CameraSystem::CameraSystem(World&) : EngineSystem(SystemOrder::Camera) {}
 
 void CameraSystem::AddCamera(Camera& camera) {
     Drop(cameras_, camera);

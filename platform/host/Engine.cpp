@@ -17,6 +17,7 @@
 #include "platform/content/ContentRoot.h"
 #include "platform/gpu/GLContext.h"
 #include "platform/host/Application.h"
+#include "platform/host/ProcessState.h"
 #include "platform/host/StoreCommitSystem.h"
 #include "platform/host/Window.h"
 #include "platform/input/Input.h"
@@ -29,8 +30,6 @@
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneLoaderSystem.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/Advertisement.h"
-#include "platform/services/OfflineAdNetwork.h"
 #include "platform/services/ServiceRecords.h"
 #include "platform/services/Services.h"
 #include "platform/storage/SettingsStore.h"
@@ -44,7 +43,7 @@ void OnSignal(int) { Application::Quit(); }
 // Fades follow game time, after the frame's hooks asked for sounds.
 class AudioUpdateSystem : public EngineSystem {
 public:
-    explicit AudioUpdateSystem(World&) { order = 500; }
+    explicit AudioUpdateSystem(World&) : EngineSystem(SystemOrder::Audio) {}
     void OnFrame(float dt) override { AudioManager::Update(dt); }
     void OnSceneUnloaded(const Scene&) override { AudioManager::OnSceneUnloaded(); }
 };
@@ -251,8 +250,7 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
     };
     // Everything the game did ends as at quit, except the process itself.
     EndWorld();
-    AudioManager::Shutdown();
-    if (SettingsCommitStatus closed = SettingsStore::Close(); !closed)
+    if (SettingsCommitStatus closed = ProcessState::EndGame(); !closed)
         return fail("cannot start over: progress not saved: " + closed.message);
 
     // Moved aside, never removed or overwritten: a store named by mistake
@@ -278,12 +276,7 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
             return fail("cannot start over: cannot move " + from + " aside to " + to + ": " + std::strerror(errno));
     }
 
-    (void)SettingsStore::Open(store);
-    Services::RestartLocal();
-    Advertisement::offline().Reset();
-    AudioManager::Init(options_.headless);
-    if (options_.seed) Random::InitState(*options_.seed);
-    Application::ClearQuitRequest();
+    ProcessState::StartGame({.store = store, .headless = options_.headless, .seed = options_.seed});
     if (!StartWorld()) {
         started_ = false;
         return false;

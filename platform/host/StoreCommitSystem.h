@@ -9,7 +9,7 @@ class World;
 
 class StoreCommitSystem : public EngineSystem {
 public:
-    explicit StoreCommitSystem(World&) { order = 1000; }
+    explicit StoreCommitSystem(World&) : EngineSystem(SystemOrder::StoreCommit) {}
     void OnFrameEnd() override;
 };
 

@@ -2,18 +2,8 @@
 
 #include <SDL2/SDL.h>
 
-// The icon's decoder: a private copy, as the sprite library keeps its own.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "platform/input/Input.h"
+#include "platform/ui/PngFile.h"
 
 namespace eng {
 
@@ -49,15 +39,14 @@ GpuStatus Window::Open(const std::string& title, int width, int height, GpuApi a
 
 bool Window::SetIcon(const std::string& pngFile) {
     if (!window_) return false;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(pngFile.c_str(), &w, &h, &channels, 4);
-    if (!pixels) return false;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    std::optional<RgbaImage> image = ReadPngFile(pngFile);
+    if (!image) return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels.data(), image->width, image->height, 32,
+                                                           image->width * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
-    stbi_image_free(pixels);
     return icon != nullptr;
 }
 

@@ -19,7 +19,6 @@ struct State {
     std::vector<PointerEvent> events;
     std::vector<HeldPointer> held;
     std::bitset<SDL_NUM_SCANCODES> keys;
-    std::bitset<SDL_NUM_SCANCODES> keysDown;
     std::vector<SDL_GameController*> controllers;
     Vec2i screen = kDefaultScreen;
     Vec2 position{};
@@ -99,10 +98,7 @@ void Apply(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN: {
             const SDL_Scancode sc = e.key.keysym.scancode;
-            if (sc >= 0 && sc < SDL_NUM_SCANCODES) {
-                if (!e.key.repeat && !s.keys[sc]) s.keysDown[sc] = true;
-                s.keys[sc] = true;
-            }
+            if (sc >= 0 && sc < SDL_NUM_SCANCODES) s.keys[sc] = true;
             if (!e.key.repeat && IsBackKey(e.key.keysym.sym)) s.backDown = true;
             break;
         }
@@ -177,7 +173,6 @@ void Input::HandleEvent(const SDL_Event& event) { S().pending.push_back(event); 
 void Input::BeginFrame() {
     State& s = S();
     s.events.clear();
-    s.keysDown.reset();
     s.backDown = false;
     s.pressed = false;
     s.released = false;
@@ -192,7 +187,6 @@ void Input::Reset() {
     s.events.clear();
     s.held.clear();
     s.keys.reset();
-    s.keysDown.reset();
     s.screen = kDefaultScreen;
     s.position = {};
     s.stick = {};
@@ -207,7 +201,6 @@ Vec2i Input::screenSize() { return S().screen; }
 bool Input::GetBackKeyDown() { return S().backDown; }
 
 bool Input::GetKey(SDL_Scancode key) { return key >= 0 && key < SDL_NUM_SCANCODES && S().keys[key]; }
-bool Input::GetKeyDown(SDL_Scancode key) { return key >= 0 && key < SDL_NUM_SCANCODES && S().keysDown[key]; }
 
 bool Input::pointerDown() { return !S().held.empty(); }
 Vec2 Input::pointerPosition() { return S().position; }

@@ -40,7 +40,6 @@ public:
     // this frame.
     static bool GetBackKeyDown();
     static bool GetKey(SDL_Scancode key);      // held
-    static bool GetKeyDown(SDL_Scancode key);  // pressed this frame
 
     // Some pointer is held down now.
     static bool pointerDown();

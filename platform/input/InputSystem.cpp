@@ -8,7 +8,7 @@
 
 namespace eng {
 
-InputSystem::InputSystem(World& world) : world_(world) { order = -1000; }
+InputSystem::InputSystem(World& world) : EngineSystem(SystemOrder::Input), world_(world) {}
 
 InputSystem::~InputSystem() {
     Input::Reset();

@@ -43,7 +43,6 @@ Vec2 ClampToUnit(Vec2 v) {
 
 void Joystick::SetOverride(Vec2 direction) { Override() = ClampToUnit(direction); }
 void Joystick::ClearOverride() { Override().reset(); }
-bool Joystick::hasOverride() { return Override().has_value(); }
 
 Vec2 Joystick::ApplyDeadZone(Vec2 raw, float deadZone) {
     if (!std::isfinite(raw.x) || !std::isfinite(raw.y)) return {};

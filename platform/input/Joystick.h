@@ -54,7 +54,6 @@ public:
     // Every joystick reads `direction` (clamped to length 1) until cleared.
     static void SetOverride(Vec2 direction);
     static void ClearOverride();
-    static bool hasOverride();
     // Presses for which this returns true (a point 0..1 from the top left)
     // belong to something else, the UI over the stick's area; null clears.
     static void SetPressBlocker(std::function<bool(Vec2)> blocker);

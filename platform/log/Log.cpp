@@ -39,15 +39,6 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 }  // namespace
 
-const char* LogLevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-    }
-    return "?";
-}
-
 namespace Log {
 
 void Write(LogLevel level, std::string_view message) {

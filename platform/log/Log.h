@@ -12,8 +12,6 @@ namespace eng {
 
 enum class LogLevel { Info, Warning, Error };
 
-const char* LogLevelName(LogLevel level);
-
 // A sink receives every message; it may be called from any thread, but never
 // from two threads at once (the log serialises calls).
 using LogSink = std::function<void(LogLevel, std::string_view)>;

@@ -66,8 +66,6 @@ public:
     Vec3 velocity() const { return velocity_; }
     Vec3 destination() const { return destination_; }
     NavMeshPathStatus pathStatus() const { return status_; }
-    // The corners still ahead, the last one the end of the path.
-    const std::vector<Vec3>& pathCorners() const { return corners_; }
 
     // One frame of movement; called by NavigationSystem.
     void Step(float dt);

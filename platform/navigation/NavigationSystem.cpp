@@ -7,7 +7,7 @@
 
 namespace eng {
 
-NavigationSystem::NavigationSystem(World&) {}
+NavigationSystem::NavigationSystem(World&) : EngineSystem(SystemOrder::Navigation) {}
 
 void NavigationSystem::AddSurface(NavMeshSurface& surface) {
     RemoveSurface(surface);

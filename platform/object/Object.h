@@ -56,8 +56,6 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
 
-    // Whether a target was ever set (it may be destroyed since).
-    bool WasSet() const { return raw_ != nullptr; }
     // The address last set, alive or not; only for identity comparisons.
     const T* Address() const { return raw_; }
     void Reset() {

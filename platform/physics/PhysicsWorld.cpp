@@ -158,7 +158,7 @@ struct PhysicsWorld::Impl {
 
 // ------------------------------------------------------------------------ PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld(World&) : EngineSystem(SystemOrder::Physics), impl_(std::make_unique<Impl>(*this)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

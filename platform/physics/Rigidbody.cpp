@@ -79,10 +79,6 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     }
 }
 
-void Rigidbody::MovePosition(Vec3 p) { transform().SetPosition(p); }
-
-void Rigidbody::MoveRotation(Quat q) { transform().SetRotation(q); }
-
 Vec3 Rigidbody::position() const {
     return physics_ ? FromBt(body_->getWorldTransform().getOrigin()) : transform().position();
 }

@@ -67,10 +67,6 @@ public:
     // Applies at the centre of mass. Ignored by kinematic bodies.
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
 
-    // Moves the body and its object (for kinematic bodies: the pose it has
-    // at the next physics step).
-    void MovePosition(Vec3 position);
-    void MoveRotation(Quat rotation);
     // The body's pose as physics last left it (the object's when not in the world).
     Vec3 position() const;
     Quat rotation() const;

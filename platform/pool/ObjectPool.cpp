@@ -8,7 +8,7 @@
 
 namespace eng {
 
-ObjectPool::ObjectPool(World& world) : world_(world) {}
+ObjectPool::ObjectPool(World& world) : EngineSystem(SystemOrder::ObjectPool), world_(world) {}
 
 ObjectPool::~ObjectPool() = default;
 

@@ -15,7 +15,7 @@
 
 namespace eng {
 
-RenderSystem::RenderSystem(World& world) : world_(world) { order = 900; }
+RenderSystem::RenderSystem(World& world) : EngineSystem(SystemOrder::Render), world_(world) {}
 
 RenderSystem::~RenderSystem() = default;
 

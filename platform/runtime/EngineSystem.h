@@ -1,13 +1,17 @@
 #pragma once
 // A piece of the engine that takes part in the frame (physics, navigation,
 // cameras, tweens, audio, rendering, the store). Systems are registered with
-// the World and called in `order` (lower first) at the phases below.
+// the World and called in the order of their slots (SystemOrder.h) at the
+// phases below; a world holds one system per slot.
+#include "platform/runtime/SystemOrder.h"
+
 namespace eng {
 
 class Scene;
 
 class EngineSystem {
 public:
+    explicit EngineSystem(SystemOrder slot) : slot_(slot) {}
     virtual ~EngineSystem() = default;
     // Start of the frame, before creation and first-frame steps (input).
     virtual void OnFrameBegin(float /*dt*/) {}
@@ -21,7 +25,10 @@ public:
     // After the end-of-frame routines and the destroys (the store commits).
     virtual void OnFrameEnd() {}
     virtual void OnSceneUnloaded(const Scene& /*scene*/) {}
-    int order = 0;
+    SystemOrder slot() const { return slot_; }
+
+private:
+    SystemOrder slot_;
 };
 
 }  // namespace eng

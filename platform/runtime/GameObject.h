@@ -80,12 +80,6 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    template <class T>
-    T* GetComponentInParent() const {
-        for (const GameObject* o = this; o; o = o->transform_.parent_)
-            if (T* t = o->GetComponent<T>()) return t;
-        return nullptr;
-    }
 
     // Adds a component of type T; its creation and enable hooks run at once
     // when the object is active (after the current creation batch, if any).

@@ -13,7 +13,6 @@ const TimeState& T() {
 }  // namespace
 
 float Time::time() { return static_cast<float>(T().time); }
-double Time::timeAsDouble() { return T().time; }
 float Time::deltaTime() { return T().inPhysicsStep ? T().fixedDeltaTime : T().deltaTime; }
 float Time::smoothDeltaTime() { return T().smoothDeltaTime; }
 float Time::fixedDeltaTime() { return T().fixedDeltaTime; }

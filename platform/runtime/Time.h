@@ -9,7 +9,6 @@ class Time {
 public:
     // Seconds of game time since the world started.
     static float time();
-    static double timeAsDouble();
     static float deltaTime();
     // Exponentially smoothed frame delta.
     static float smoothDeltaTime();

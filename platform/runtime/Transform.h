@@ -50,8 +50,6 @@ public:
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
-    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
-    Vec3 InverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
     // Rotates by Euler angles in degrees about the object's own axes.

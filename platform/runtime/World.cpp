@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/log/Log.h"
 #include "platform/runtime/ComponentRegistry.h"
@@ -478,17 +479,16 @@ void World::UnloadScene(Scene& scene) {
 
 void World::AddSystem(EngineSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    for (const EngineSystem* s : systems_)
+        if (s->slot() == system->slot())
+            throw std::logic_error(std::string("a second engine system in the slot \"") +
+                                   SystemOrderName(system->slot()) + "\" (see SystemOrder.h)");
     systems_.push_back(system);
     SortSystems();
 }
 
-void World::RemoveSystem(EngineSystem* system) {
-    if (std::erase(systems_, system)) ++systemRemovals_;
-}
-
 // A system's hook may load a scene at once, whose components make further
-// systems (or drop one): the pass goes over the systems as they were when
-// it began, and skips one removed meanwhile.
+// systems: the pass goes over the systems as they were when it began.
 template <class F>
 void World::ForEachSystem(F fn) {
     constexpr size_t kInline = 32;
@@ -502,17 +502,12 @@ void World::ForEachSystem(F fn) {
     } else {
         std::copy(systems_.begin(), systems_.end(), inlined.begin());
     }
-    const uint64_t removals = systemRemovals_;
-    for (size_t i = 0; i < n; ++i) {
-        EngineSystem* s = pass[i];
-        if (systemRemovals_ != removals && std::find(systems_.begin(), systems_.end(), s) == systems_.end()) continue;
-        fn(*s);
-    }
+    for (size_t i = 0; i < n; ++i) fn(*pass[i]);
 }
 
 void World::SortSystems() {
     std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const EngineSystem* a, const EngineSystem* b) { return a->order < b->order; });
+                     [](const EngineSystem* a, const EngineSystem* b) { return a->slot() < b->slot(); });
 }
 
 // ---------------------------------------------------------------- the frame
@@ -572,11 +567,6 @@ void World::Frame(float dt) {
     time_.time += dt;
     time_.smoothDeltaTime =
         time_.frameCount == 1 ? dt : time_.smoothDeltaTime + (dt - time_.smoothDeltaTime) * 0.2f;
-    if (!frameStartTasks_.empty()) {
-        std::vector<std::function<void()>> tasks;
-        tasks.swap(frameStartTasks_);
-        for (auto& t : tasks) t();
-    }
     ForEachSystem([&](EngineSystem& s) { s.OnFrameBegin(dt); });
 
     // 1. Creation and enable steps of objects made since the last frame ran

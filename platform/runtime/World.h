@@ -103,8 +103,10 @@ public:
     void DiscardUnstarted(const std::vector<GameObject*>& objects);
 
     // ---- systems and the frame -------------------------------------------
+    // Throws std::logic_error when another system holds the same slot.
     void AddSystem(EngineSystem* system);
-    void RemoveSystem(EngineSystem* system);
+    // The registered systems in the order the frame calls them.
+    const std::vector<EngineSystem*>& systems() const { return systems_; }
     // The world's one system of type S, made (from World&) and registered on
     // first use; it lives until the world is gone, after every object.
     template <class S>
@@ -129,8 +131,6 @@ public:
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
-    // Runs at the start of the next frame, before anything else (scene loads).
-    void RunAtFrameStart(std::function<void()> fn) { frameStartTasks_.push_back(std::move(fn)); }
 
     // ---- used by Component -------------------------------------------------
     void StartRoutine(Component& owner, Routine routine);
@@ -193,7 +193,6 @@ private:
     // Destroyed during this frame, kept until the next begins (see Forget).
     std::vector<std::shared_ptr<GameObject>> graveyard_;
     std::vector<std::shared_ptr<Component>> componentGraveyard_;
-    uint64_t systemRemovals_ = 0;
     std::vector<Component*> components_;  // live, creation order
     std::vector<Component*> iteration_;   // reused snapshot for hook passes
     std::vector<Component*> createQueue_;
@@ -207,7 +206,6 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
-    std::vector<std::function<void()>> frameStartTasks_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* persistentScene_ = nullptr;

@@ -16,7 +16,7 @@ namespace eng {
 
 class SceneLoaderSystem : public EngineSystem {
 public:
-    explicit SceneLoaderSystem(World& world) : world_(world) { order = -1000; }
+    explicit SceneLoaderSystem(World& world) : EngineSystem(SystemOrder::SceneLoader), world_(world) {}
     ~SceneLoaderSystem() override;
 
     void Request(const std::string& name);

@@ -24,7 +24,7 @@ constexpr double kEpsilon = 1e-5;
 float Sanitize(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f; }
 }  // namespace
 
-TweenSystem::TweenSystem(World& world) : world_(world), self_(std::make_shared<TweenSystem*>(this)) {}
+TweenSystem::TweenSystem(World& world) : EngineSystem(SystemOrder::Tween), world_(world), self_(std::make_shared<TweenSystem*>(this)) {}
 
 TweenSystem::~TweenSystem() = default;
 

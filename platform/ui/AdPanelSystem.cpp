@@ -37,10 +37,7 @@ std::string Seconds(float s) { return std::to_string(static_cast<int>(std::ceil(
 
 }  // namespace
 
-AdPanelSystem::AdPanelSystem(World& world) : world_(world) {
-    // After the UI system, so a close pressed this frame is delivered now.
-    order = 110;
-}
+AdPanelSystem::AdPanelSystem(World& world) : EngineSystem(SystemOrder::AdPanel), world_(world) {}
 
 AdPanelSystem::~AdPanelSystem() = default;
 

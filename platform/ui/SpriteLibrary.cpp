@@ -5,18 +5,7 @@
 
 #include "platform/content/ContentRoot.h"
 #include "platform/log/Log.h"
-
-// Private copy of the decoder: static functions, so no other part of the
-// library that also uses stb_image can clash with it.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "platform/ui/PngFile.h"
 
 namespace eng {
 
@@ -57,17 +46,14 @@ const Sprite* SpriteLibrary::Find(std::string_view name) {
 
     const std::string folder = lib.folder.empty() ? ContentRoot::Path("sprites") : lib.folder;
     std::string path = folder + "/" + std::string(name) + ".png";
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
+    std::optional<RgbaImage> image = ReadPngFile(path);
+    if (!image) {
         Log::Warning("UI: no sprite named \"" + std::string(name) + "\" (looked for " + path + ")");
         lib.missing.emplace(name);
         return nullptr;
     }
-    std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
     std::string key(name);
-    return &(lib.sprites[key] = MakeSprite(key, w, h, std::move(pixels)));
+    return &(lib.sprites[key] = MakeSprite(key, image->width, image->height, std::move(image->pixels)));
 }
 
 void SpriteLibrary::SetFolder(std::string folder) {

@@ -89,10 +89,7 @@ void SubmitAsRows(Renderer& r, const UiQuad& q, const Texture* texture) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world), alive_(std::make_shared<UiSystem*>(this)) {
-    // After the input system at the start of the frame, and after the 3D
-    // scene when drawing.
-    order = 100;
+UiSystem::UiSystem(World& world) : EngineSystem(SystemOrder::Ui), world_(world), alive_(std::make_shared<UiSystem*>(this)) {
     // The input script's clicks and taps. The systems may go in either
     // order when the world ends, so the subscriptions check that this one
     // is still there instead of being removed.
@@ -229,8 +226,6 @@ bool UiSystem::PointerUp(Vec2 p) {
     if (ButtonAt(p) != down) return false;
     return down->Click();
 }
-
-void UiSystem::PointerCancel() { ReleasePress(); }
 
 bool UiSystem::Click(const std::string& objectName) {
     bool named = false;
@@ -377,7 +372,6 @@ void UiSystem::OnFrameBegin(float) {
 
 void UiSystem::OnRender() {
     BuildDrawList();
-    if (renderer_ && renderer_->InFrame()) SubmitTo(*renderer_);
 }
 
 }  // namespace eng

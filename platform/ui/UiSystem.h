@@ -90,8 +90,6 @@ public:
     void PointerDown(Vec2 screenTopLeft);
     // Returns whether a button was clicked.
     bool PointerUp(Vec2 screenTopLeft);
-    // The press ends without a click (the finger left the window).
-    void PointerCancel();
     // Clicks the first interactable button on the first active object with
     // this name (in creation order) or on its children, depth first; other
     // objects of the same name are tried in turn. Visibility and hit
@@ -104,9 +102,6 @@ public:
     // Builds the frame's quads (layout first) and returns them.
     const UiDrawList& BuildDrawList();
     const UiDrawList& drawList() const { return drawList_; }
-    // Where OnRender sends the quads (null: build only). The renderer must
-    // outlive the attachment.
-    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
     // Sends the last built quads to a renderer that is inside its frame.
     void SubmitTo(Renderer& renderer) const override;
 
@@ -147,7 +142,6 @@ private:
     World& world_;
     Vec2i viewport_{};
     WorldProjection projection_;
-    Renderer* renderer_ = nullptr;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<WorldText>> worldTexts_;
     std::vector<Ref<WorldSprite>> worldSprites_;

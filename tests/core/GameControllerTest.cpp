@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "MiniGame.h"
-#include "platform/audio/AudioManager.h"
 #include "platform/camera/CameraBlendStyle.h"
+#include "platform/host/ProcessState.h"
 #include "platform/log/Log.h"
 #include "platform/services/HapticsRecorder.h"
 #include "platform/storage/SettingsStore.h"
@@ -19,11 +19,8 @@ namespace {
 
 class GameStart : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SettingsStore::UseInMemory();
-        eng::AudioManager::Init(true);
-    }
-    void TearDown() override { eng::AudioManager::Shutdown(); }
+    void SetUp() override { eng::ProcessState::StartGame(); }
+    void TearDown() override { (void)eng::ProcessState::EndGame(); }
 };
 
 void ExpectSavedVector(const char* key, eng::Vec3 v) {

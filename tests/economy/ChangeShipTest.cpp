@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/MiniGame.h"
+#include "MiniGame.h"
 #include "economy/ChangeShipController.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"

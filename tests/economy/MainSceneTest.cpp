@@ -10,11 +10,10 @@
 #include "economy/ShopController.h"
 #include "economy/TutorialController.h"
 #include "platform/camera/Camera.h"
+#include "platform/host/ProcessState.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/random/Random.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/storage/SettingsStore.h"
 
 using eng::Vec3;
 
@@ -23,8 +22,7 @@ namespace {
 class MainScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::SettingsStore::UseInMemory();
-        eng::Random::InitState(1);
+        eng::ProcessState::StartGame({.seed = 1});
         eng::SceneManager::LoadSceneNow(t.world(), "Main");
     }
     template <class T>

@@ -10,7 +10,7 @@
 #include "economy/TutorialController.h"
 #include "movement/CharacterController.h"
 #include "movement/ShipController.h"
-#include "platform/audio/AudioManager.h"
+#include "platform/host/ProcessState.h"
 #include "platform/services/HapticsRecorder.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -27,11 +27,8 @@ namespace {
 // in a row 100 units apart along +x, so only one is ever near.
 class Tutorial : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SettingsStore::UseInMemory();
-        eng::AudioManager::Init(true);
-    }
-    void TearDown() override { eng::AudioManager::Shutdown(); }
+    void SetUp() override { eng::ProcessState::StartGame(); }
+    void TearDown() override { (void)eng::ProcessState::EndGame(); }
 
     // Builds the scene with `count` steps: hide within 2, complete within 1,
     // arrow 3 + i ahead, unless told otherwise.

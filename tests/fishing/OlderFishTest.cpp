@@ -18,10 +18,10 @@
 #include "fishing/FishingRange.h"
 #include "fishing/Utils.h"
 #include "platform/camera/Camera.h"
+#include "platform/host/ProcessState.h"
 #include "platform/log/Log.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/pool/ObjectPool.h"
-#include "platform/random/Random.h"
 #include "platform/tween/Tweens.h"
 
 using eng::SettingsStore;
@@ -110,10 +110,7 @@ struct OlderScene {
 
 class OlderFish : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SettingsStore::UseInMemory();
-        eng::Random::InitState(7);
-    }
+    void SetUp() override { eng::ProcessState::StartGame({.seed = 7}); }
 };
 
 int Catching(const game::BoidController& spawner) {
