@@ -1,6 +1,6 @@
 #include "platform/content/ContentRoot.h"
 
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 
 #include <algorithm>
 #include <cstdlib>

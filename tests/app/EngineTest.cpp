@@ -8,7 +8,7 @@
 
 #include "SaveFile.h"
 #include "TestPaths.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/host/Application.h"
 #include "platform/host/Engine.h"

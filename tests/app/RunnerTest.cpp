@@ -2,7 +2,7 @@
 
 #include "GameProcess.h"
 #include "TestPaths.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 
 #include <sqlite3.h>
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/log/Log.h"
 

@@ -4,7 +4,7 @@
 #include "core/Definations.h"
 #include "core/GameController.h"
 #include "core/SoundsContoller.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneLoaderSystem.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/SavedKeys.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 
 namespace {
 

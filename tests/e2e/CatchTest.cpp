@@ -6,7 +6,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 
 #include <cstdio>
 #include <future>

@@ -13,7 +13,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 
 #include <functional>
 #include <future>

@@ -8,7 +8,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 
 #include <future>
 #include <string>

@@ -11,7 +11,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 
 #include <unistd.h>
 

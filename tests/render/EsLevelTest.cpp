@@ -25,7 +25,7 @@
 #include "../gpu/GpuTestEnv.h"
 #include "GameProcess.h"
 #include "TestPaths.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 #include "platform/gpu/GraphicsBuffer.h"
 #include "platform/gpu/ShaderCompiler.h"
 #include "platform/log/Log.h"

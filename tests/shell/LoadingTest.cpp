@@ -14,7 +14,7 @@
 #include "Recorder.h"
 #include "TestPaths.h"
 #include "TestWorld.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/ScriptedAdNetwork.h"

@@ -18,7 +18,7 @@
 
 #include "GameProcess.h"
 #include "SaveFile.h"
-#include "platform/ContentDir.h"
+#include "platform/content/ContentDir.h"
 
 namespace {
 
