@@ -77,6 +77,8 @@ const Allowed kGameAllowed[] = {
     {"core/AutoSaveSystem.cpp", "movement/CharacterController.h",
      "the auto-save writes where the character stands"},
     {"core/AutoSaveSystem.cpp", "movement/ShipController.h", "the auto-save writes where the boat lies"},
+    {"core/AutoSaveSystem.cpp", "movement/SavedPlacement.h",
+     "the auto-save writes the bodies' places through the same checks the bodies restore them with"},
     {"core/UIController.cpp", "presentation/UITween2.h",
      "the message panels are UITween2 components, and the field declaration names their type"},
     {"movement/DockController.cpp", "economy/IslandController.h",
