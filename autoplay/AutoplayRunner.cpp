@@ -34,18 +34,42 @@ void Report(uint32_t cycle, uint32_t cycles, const Autopilot& pilot, double game
 
 }  // namespace
 
-int AutoplayRunner::Run(eng::Engine& engine, const eng::RunnerOptions& options) {
-    const uint32_t cycles = options.autoplayCycles;
-    for (uint32_t cycle = 1;; ++cycle) {
-        Autopilot& pilot = engine.world().GetSystem<Autopilot>();
-        if (options.autoplaySeconds) pilot.playSeconds = *options.autoplaySeconds;
-        if (cycles > 0) (void)eng::ProcessMemory::ResetPeak();
-        const int code = engine.Run();
-        if (cycles == 0) return code;
-        Report(cycle, cycles, pilot, engine.world().time().time);
-        if (!pilot.finished() || code != 0 || cycle >= cycles) return code;
-        if (!engine.StartOver(".cycle-" + std::to_string(cycle))) return 1;
+AutoplayRun::AutoplayRun(eng::Engine& engine, const eng::RunnerOptions& options)
+    : engine_(engine), options_(options) {}
+
+bool AutoplayRun::Pass() {
+    if (done_) return false;
+    if (!running_) {
+        Autopilot& pilot = engine_.world().GetSystem<Autopilot>();
+        if (options_.autoplaySeconds) pilot.playSeconds = *options_.autoplaySeconds;
+        if (options_.autoplayCycles > 0) (void)eng::ProcessMemory::ResetPeak();
+        engine_.BeginRun();
+        running_ = true;
     }
+    if (engine_.RunFrame()) return true;
+    running_ = false;
+    code_ = engine_.FinishRun();
+    const uint32_t cycles = options_.autoplayCycles;
+    done_ = true;
+    if (cycles == 0) return false;
+    Autopilot& pilot = engine_.world().GetSystem<Autopilot>();
+    Report(cycle_, cycles, pilot, engine_.world().time().time);
+    if (!pilot.finished() || code_ != 0 || cycle_ >= cycles) return false;
+    if (!engine_.StartOver(".cycle-" + std::to_string(cycle_))) {
+        code_ = 1;
+        return false;
+    }
+    ++cycle_;
+    done_ = false;
+    return true;
+}
+
+int AutoplayRunner::Run(eng::Engine& engine, const eng::RunnerOptions& options) {
+    if (!engine.started()) return 1;
+    AutoplayRun run(engine, options);
+    while (run.Pass()) {
+    }
+    return run.code();
 }
 
 }  // namespace game

@@ -146,10 +146,17 @@ bool GraphicsBuffer::GetData(void* data, int count) const {
     }
     // glGetBufferSubData synchronises with earlier commands that write the
     // buffer; the dispatch already issued the barrier for shader writes.
+#if defined(__EMSCRIPTEN__)
+    // OpenGL ES has no glGetBufferSubData (WebGL2's getBufferSubData is not
+    // reached through these headers); the browser build runs undrawn.
+    Log::Error("GraphicsBuffer::GetData: no buffer read-back in the browser build");
+    return false;
+#else
     glBindBuffer(GL_COPY_READ_BUFFER, id_);
     glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(count) * stride_, data);
     glBindBuffer(GL_COPY_READ_BUFFER, 0);
     return true;
+#endif
 }
 
 }  // namespace eng
