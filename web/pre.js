@@ -83,8 +83,9 @@
   // The end of a run: the save copied first, then the marker a test reads.
   Module['fishingExit'] = function (code) {
     if (owner) flush();
+    var ran = performance.now() - startedAt;
     whenFlushed(function () {
-      window.fishingExit = { status: code };
+      window.fishingExit = { status: code, milliseconds: ran };
       document.title = 'Fishing Island (exit ' + code + ')';
       status('Run ended with status ' + code + '.');
     });
@@ -107,7 +108,9 @@
       });
     });
   });
+  var startedAt = 0;
   Module['onRuntimeInitialized'] = function () {
+    startedAt = performance.now();
     status('Running.');
     // Hidden or going away: commit and copy at once.
     var hidden = function () { if (Module['_fishing_page_hidden']) Module['_fishing_page_hidden'](); };
