@@ -1,4 +1,5 @@
 // The `fishing` executable: reads the command line and runs the game.
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
