@@ -38,32 +38,57 @@ void Report(uint32_t cycle, uint32_t cycles, const Autopilot& pilot, double game
 
 }  // namespace
 
-int AutoplayRunner::Run(eng::Engine& engine, const eng::RunnerOptions& options) {
-    const uint32_t cycles = options.autoplayCycles;
+AutoplayRun::AutoplayRun(eng::Engine& engine, const eng::RunnerOptions& options)
+    : engine_(engine), options_(options) {
     if (!options.autoplayPictures.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.autoplayPictures, ec);
         if (ec) eng::Log::Error("cannot make the pictures folder " + options.autoplayPictures + ": " + ec.message());
     }
-    for (uint32_t cycle = 1;; ++cycle) {
-        Autopilot& pilot = engine.world().GetSystem<Autopilot>();
-        if (options.autoplaySeconds) pilot.playSeconds = *options.autoplaySeconds;
-        pilot.picturesFolder = options.autoplayPictures;
-        if (cycles > 0) (void)eng::ProcessMemory::ResetPeak();
-        const int code = engine.Run();
-        // Cut off (Ctrl-C, --frames): say where the game stood; the save was
-        // committed as at any quit.
-        if (!pilot.finished() && !pilot.stalled() && !pilot.loadFailed()) {
-            char played[32];
-            std::snprintf(played, sizeof played, "%.1f", pilot.played());
-            eng::Log::Info(std::string("autopilot: stopped after ") + played + " s of play, " +
-                           std::to_string(pilot.milestones().size()) + " milestones");
-        }
-        if (cycles == 0) return code;
-        Report(cycle, cycles, pilot, engine.world().time().time);
-        if (!pilot.finished() || code != 0 || cycle >= cycles) return code;
-        if (!engine.StartOver(".cycle-" + std::to_string(cycle))) return 1;
+}
+
+bool AutoplayRun::Pass() {
+    if (done_) return false;
+    if (!running_) {
+        Autopilot& pilot = engine_.world().GetSystem<Autopilot>();
+        if (options_.autoplaySeconds) pilot.playSeconds = *options_.autoplaySeconds;
+        pilot.picturesFolder = options_.autoplayPictures;
+        if (options_.autoplayCycles > 0) (void)eng::ProcessMemory::ResetPeak();
+        engine_.BeginRun();
+        running_ = true;
     }
+    if (engine_.RunFrame()) return true;
+    running_ = false;
+    code_ = engine_.FinishRun();
+    const uint32_t cycles = options_.autoplayCycles;
+    done_ = true;
+    Autopilot& pilot = engine_.world().GetSystem<Autopilot>();
+    // Cut off (Ctrl-C, --frames): say where the game stood; the save was
+    // committed as at any quit.
+    if (!pilot.finished() && !pilot.stalled() && !pilot.loadFailed()) {
+        char played[32];
+        std::snprintf(played, sizeof played, "%.1f", pilot.played());
+        eng::Log::Info(std::string("autopilot: stopped after ") + played + " s of play, " +
+                       std::to_string(pilot.milestones().size()) + " milestones");
+    }
+    if (cycles == 0) return false;
+    Report(cycle_, cycles, pilot, engine_.world().time().time);
+    if (!pilot.finished() || code_ != 0 || cycle_ >= cycles) return false;
+    if (!engine_.StartOver(".cycle-" + std::to_string(cycle_))) {
+        code_ = 1;
+        return false;
+    }
+    ++cycle_;
+    done_ = false;
+    return true;
+}
+
+int AutoplayRunner::Run(eng::Engine& engine, const eng::RunnerOptions& options) {
+    if (!engine.started()) return 1;
+    AutoplayRun run(engine, options);
+    while (run.Pass()) {
+    }
+    return run.code();
 }
 
 }  // namespace game

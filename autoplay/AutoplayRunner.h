@@ -20,6 +20,8 @@
 // not end by itself (--frames ran out, a quit was asked for).
 //
 // Without cycles it is plain autoplay: one game, its exit status, no line.
+#include <cstdint>
+
 #include "platform/host/RunnerOptions.h"
 
 namespace eng {
@@ -27,6 +29,23 @@ class Engine;
 }
 
 namespace game {
+
+// The same run in passes, for a loop someone else drives (the browser's):
+// Pass until it returns false, then code().
+class AutoplayRun {
+public:
+    AutoplayRun(eng::Engine& engine, const eng::RunnerOptions& options);
+    bool Pass();
+    int code() const { return code_; }
+
+private:
+    eng::Engine& engine_;
+    eng::RunnerOptions options_;
+    uint32_t cycle_ = 1;
+    bool running_ = false;
+    bool done_ = false;
+    int code_ = 1;
+};
 
 class AutoplayRunner {
 public:

@@ -17,6 +17,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
+#include "platform/threads/Threads.h"
 #include "school/FlockMath.h"
 #include "school/FlockWorkerState.h"
 #include "school/ThreadManager.h"
@@ -50,6 +51,15 @@ void ShoalwiseController::Init() {
     refreshCollisionCounter.Start(0.3f);
     refreshPredatorsCounter.Start(0.1f);
 
+    if (computationMode == FlockComputationMode::CPU_AND_ONE_THREAD && !eng::Threads::Available()) {
+        // One line for the run, however many schools ask for the worker.
+        static bool told = false;
+        if (!told)
+            eng::Log::Info("schools set to the background worker step on the main thread (CPU mode): "
+                           "this build runs no threads");
+        told = true;
+        computationMode = FlockComputationMode::CPU;
+    }
     if (computationMode == FlockComputationMode::GPU) PrepareCompute();
 
     eng::RenderSystem* render = world().FindSystem<eng::RenderSystem>();

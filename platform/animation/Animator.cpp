@@ -1,6 +1,6 @@
 #include "platform/animation/Animator.h"
 
-#include <bit>
+#include "platform/port/Port.h"
 
 namespace eng {
 
@@ -10,7 +10,7 @@ int Animator::StringToHash(std::string_view name) {
         h ^= static_cast<uint8_t>(c);
         h *= 16777619u;
     }
-    return std::bit_cast<int32_t>(h);
+    return port::bit_cast<int32_t>(h);
 }
 
 void Animator::SetFloat(int id, float value) {

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioManager.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/log/Log.h"
+#include "platform/threads/Threads.h"
 
 namespace eng {
 
@@ -102,7 +103,8 @@ void AudioClip::StartDecode() {
     }
     // The mixer only reads its open spec here; the device stays open until
     // ReleaseAll has collected every decode.
-    pending_ = std::async(std::launch::async, [path = path_] {
+    // Without threads the decode waits for the clip's first use.
+    pending_ = std::async(Threads::Available() ? std::launch::async : std::launch::deferred, [path = path_] {
         Decoded d;
         d.chunk = Mix_LoadWAV(path.c_str());
         if (!d.chunk) d.error = Mix_GetError();  // SDL keeps errors per thread

@@ -31,7 +31,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -45,6 +47,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/threads/Threads.h"
 
 namespace eng {
 
@@ -121,12 +124,18 @@ void CloseDeviceInBackground() {
         c.closing = true;
         c.quitOwed = true;
     }
-    std::thread([&c] {
+    auto close = [&c] {
         Mix_CloseAudio();
         std::lock_guard lock(c.mutex);
         c.closing = false;
         c.done.notify_all();
-    }).detach();
+    };
+    // Without threads (the browser, whose audio has no thread to join) it
+    // closes in place.
+    if (Threads::Available())
+        std::thread(close).detach();
+    else
+        close();
 }
 
 // Waits for a close still running, then ends the mixer and SDL's audio
@@ -298,6 +307,10 @@ int AddEntry(Entry e) {
 // up on it. The warning below says it in one line, so ALSA's handler is
 // replaced by a silent one. The library is looked up at run time (SDL loads
 // it that way too, and the same copy): nothing to do where it is absent.
+#if defined(__EMSCRIPTEN__)
+// The browser's audio is Web Audio: no ALSA, and no dlopen.
+void QuietAlsa() {}
+#else
 void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsa() {
@@ -311,6 +324,7 @@ void QuietAlsa() {
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaHandler);
     // Kept loaded for the process: the handler must outlive SDL's use of it.
 }
+#endif
 
 bool TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -329,7 +343,10 @@ void AudioManager::Init(bool headless) {
     FinishClose();
     // A normal-priority hint: an explicit SDL_AUDIODRIVER in the environment
     // (the disk writer a test measures) still wins.
-    if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_NORMAL);
+    // The dummy driver mixes on an audio thread of SDL's: without threads (the
+    // browser, whose Web Audio calls back on the page's own thread) the
+    // browser's driver serves headless runs too.
+    if (headless && Threads::Available()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_NORMAL);
     Mix_Init(MIX_INIT_OGG);
     QuietAlsa();
     if (!TryOpen()) {

@@ -28,11 +28,13 @@ struct GlVersion {
 };
 constexpr GlVersion kTried[] = {{4, 5}, {4, 3}, {3, 3}};
 
+#if !defined(__EMSCRIPTEN__)
 std::string EglErrorText(const char* what) {
     char buf[96];
     snprintf(buf, sizeof buf, "%s failed (EGL error 0x%04x)", what, static_cast<unsigned>(eglGetError()));
     return buf;
 }
+#endif
 }  // namespace
 
 GpuCapabilities GpuCapabilities::ForLevel(GpuLevel level) {
@@ -79,6 +81,10 @@ const GpuCapabilities& GLContext::CurrentCapabilities() {
 
 GpuStatus GLContext::InitHeadless(GpuApi api) {
     Release();
+#if defined(__EMSCRIPTEN__)
+    // A page draws into its canvas's context; there is no surfaceless EGL.
+    return GpuStatus::Fail("the browser build has no headless context (it runs undrawn)");
+#else
     if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
         return GpuStatus::Fail("EGL has no surfaceless platform (EGL_MESA_platform_surfaceless missing)");
     EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -141,6 +147,7 @@ GpuStatus GLContext::InitHeadless(GpuApi api) {
         return s;
     }
     return FinishInit(api);
+#endif
 }
 
 GpuStatus GLContext::InitForWindow(SDL_Window* window, GpuApi api) {

@@ -174,6 +174,12 @@ bool GraphicsBuffer::GetData(void* data, int count) const {
     }
     // glGetBufferSubData synchronises with earlier commands that write the
     // buffer; the dispatch already issued the barrier for shader writes.
+#if defined(__EMSCRIPTEN__)
+    // OpenGL ES has no glGetBufferSubData (WebGL2's getBufferSubData is not
+    // reached through these headers); the browser build runs undrawn.
+    Log::Error("GraphicsBuffer::GetData: no buffer read-back in the browser build");
+    return false;
+#else
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * stride_;
     glBindBuffer(GL_COPY_READ_BUFFER, id_);
     bool ok = true;
@@ -188,6 +194,7 @@ bool GraphicsBuffer::GetData(void* data, int count) const {
     glBindBuffer(GL_COPY_READ_BUFFER, 0);
     if (!ok) Log::Error("GraphicsBuffer::GetData: the driver could not map the buffer for reading");
     return ok;
+#endif
 }
 
 }  // namespace eng

@@ -83,7 +83,9 @@ void ProgramInterface::Build(uint32_t program) {
                                  static_cast<GLsizei>(name.size()), nullptr, name.data());
         GLuint index = glGetProgramResourceIndex(program, GL_SHADER_STORAGE_BLOCK, name.data());
         if (index == GL_INVALID_INDEX) continue;
+#if !defined(__EMSCRIPTEN__)  // OpenGL ES sets storage bindings in the shader only
         glShaderStorageBlockBinding(program, index, index);
+#endif
         blocks_.emplace(std::string(name.data()), static_cast<int>(index));
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/content/ContentRoot.h"
 #include "platform/gpu/GLContext.h"
 #include "platform/host/Application.h"
+#include "platform/host/MainLoop.h"
 #include "platform/host/ProcessState.h"
 #include "platform/host/StoreCommitSystem.h"
 #include "platform/host/Window.h"
@@ -34,6 +35,7 @@
 #include "platform/services/Services.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/threads/ThreadPool.h"
+#include "platform/threads/Threads.h"
 
 namespace eng {
 
@@ -169,7 +171,10 @@ bool Engine::Start() {
     // the graphics each take tens of milliseconds. Nothing reads the store
     // before the world exists. The store logs what it found (and any repair)
     // itself.
-    auto opened = std::async(std::launch::async, [store] { (void)SettingsStore::Open(store); });
+    // Without threads (the browser) it opens on this thread once the
+    // graphics and the audio have started.
+    auto opened = std::async(Threads::Available() ? std::launch::async : std::launch::deferred,
+                             [store] { (void)SettingsStore::Open(store); });
     // The local services record what they are asked beside the save.
     ServiceRecords::SetPath(store + ".events");
 
@@ -288,47 +293,60 @@ void Engine::Frame(float dt) { world_->Frame(dt); }
 
 int Engine::Run() {
     if (!started_) return 1;
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    const float minFrame = 1.0f / 60.0f;
-    while (!outOfFrames()) {
-        if (Application::quitRequested()) break;
-        if (window_) {
-            if (!window_->PumpEvents()) break;
-            if (Application::isPaused()) {
-                window_->WaitEvent(100);
-                continue;
-            }
-            Vec2i size = window_->drawableSize();
-            if (target_ && (size.x != target_->width() || size.y != target_->height())) target_->Resize(size.x, size.y);
-        } else if (target_) {
-            // No window to ask: drags and taps are measured on the picture.
-            Input::SetScreenSize(target_->width(), target_->height());
-        }
-        float dt;
-        if (options_.dt) {
-            dt = *options_.dt;
-        } else {
-            auto now = Clock::now();
-            if (resumed_) {
-                last = now - std::chrono::milliseconds(16);
-                resumed_ = false;
-            }
-            dt = std::chrono::duration<float>(now - last).count();
-            // Headless with measured time keeps to about 60 frames a second
-            // (a window waits for the display instead).
-            if (!window_ && dt < minFrame) {
-                std::this_thread::sleep_for(std::chrono::duration<float>(minFrame - dt));
-                now = Clock::now();
-                dt = std::chrono::duration<float>(now - last).count();
-            }
-            last = now;
-        }
-        ++frame_;
-        if (!options_.screenshot.empty() && options_.frames && frame_ == *options_.frames) RequestScreenshot();
-        Frame(dt);
-        if (window_) window_->Present();
+    BeginRun();
+    while (RunFrame()) {
     }
+    return FinishRun();
+}
+
+void Engine::BeginRun() { lastClock_ = std::chrono::steady_clock::now(); }
+
+bool Engine::RunFrame() {
+    using Clock = std::chrono::steady_clock;
+    const float minFrame = 1.0f / 60.0f;
+    if (!started_ || outOfFrames()) return false;
+    if (Application::quitRequested()) return false;
+    if (window_) {
+        if (!window_->PumpEvents()) return false;
+        if (Application::isPaused()) {
+            // The page calls again on its own schedule; natively wait here.
+            if (!MainLoop::BrowserDriven()) window_->WaitEvent(100);
+            return true;
+        }
+        Vec2i size = window_->drawableSize();
+        if (target_ && (size.x != target_->width() || size.y != target_->height())) target_->Resize(size.x, size.y);
+    } else if (target_) {
+        // No window to ask: drags and taps are measured on the picture.
+        Input::SetScreenSize(target_->width(), target_->height());
+    }
+    float dt;
+    if (options_.dt) {
+        dt = *options_.dt;
+    } else {
+        auto now = Clock::now();
+        if (resumed_) {
+            lastClock_ = now - std::chrono::milliseconds(16);
+            resumed_ = false;
+        }
+        dt = std::chrono::duration<float>(now - lastClock_).count();
+        // Headless with measured time keeps to about 60 frames a second
+        // (a window waits for the display instead, and so does a page).
+        if (!window_ && dt < minFrame && !MainLoop::BrowserDriven()) {
+            std::this_thread::sleep_for(std::chrono::duration<float>(minFrame - dt));
+            now = Clock::now();
+            dt = std::chrono::duration<float>(now - lastClock_).count();
+        }
+        lastClock_ = now;
+    }
+    ++frame_;
+    if (!options_.screenshot.empty() && options_.frames && frame_ == *options_.frames) RequestScreenshot();
+    Frame(dt);
+    if (window_) window_->Present();
+    return true;
+}
+
+int Engine::FinishRun() {
+    if (!started_) return 1;
     if (!options_.screenshot.empty() && !screenshotTaken_) {
         // No fixed frame count: draw one more frame, without moving time, for the picture.
         RequestScreenshot();

@@ -2,6 +2,7 @@
 // Brings the engine up for a run of the game and tears it down: the world,
 // the save store, randomness, audio, input, the first scene and the frame
 // loop. The `fishing` executable is a thin shell around it.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,12 @@ public:
     // the process exit code. After a StartOver it runs on; --frames counts
     // the frames of every run together.
     int Run();
+    // Run in passes, for a loop that someone else drives (MainLoop, the
+    // browser): BeginRun once, RunFrame until it returns false, then
+    // FinishRun for the exit code. Run is exactly these three.
+    void BeginRun();
+    bool RunFrame();
+    int FinishRun();
     // Starts the game over in this process as on a fresh install (the
     // runner's autoplay cycles): the world is torn down, the store closed and
     // its files (the save, its -wal, -shm, .bak and .events) moved aside to
@@ -63,6 +70,7 @@ public:
     // True when frames are drawn (a GL context was made).
     bool rendering() const { return renderer_ != nullptr; }
     bool windowed() const { return window_ != nullptr; }
+    bool started() const { return started_; }
     const std::string& error() const { return error_; }
     // The process exit code of a run that did not start: 2 when something
     // given on the command line is unusable (an input script that cannot be
@@ -96,6 +104,7 @@ private:
     // The input script's commands, read at start, for every start.
     std::vector<InputScript::Command> script_;
     uint64_t frame_ = 0;
+    std::chrono::steady_clock::time_point lastClock_;
     std::string error_;
     int startExitCode_ = 1;
     bool started_ = false;

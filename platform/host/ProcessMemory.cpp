@@ -24,9 +24,16 @@
 #if FISHING_ASAN_ALLOCATOR
 #include <sanitizer/allocator_interface.h>
 #endif
+// In the browser the heap is the module's linear memory, which never shrinks;
+// its allocator (dlmalloc) counts with the older mallinfo and has no /proc.
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/heap.h>
+#define FISHING_WEB_HEAP 1
+#endif
 
 namespace eng {
 
+#if !FISHING_WEB_HEAP
 namespace {
 // A "Name:   1234 kB" line of /proc/self/status, in bytes.
 uint64_t StatusField(const std::string& name) {
@@ -38,9 +45,15 @@ uint64_t StatusField(const std::string& name) {
     return 0;
 }
 }  // namespace
+#endif
 
+#if FISHING_WEB_HEAP
+uint64_t ProcessMemory::Resident() { return emscripten_get_heap_size(); }
+uint64_t ProcessMemory::PeakResident() { return emscripten_get_heap_size(); }
+#else
 uint64_t ProcessMemory::Resident() { return StatusField("VmRSS"); }
 uint64_t ProcessMemory::PeakResident() { return StatusField("VmHWM"); }
+#endif
 
 bool ProcessMemory::ResetPeak() {
     // "5" resets the high-water mark to the current resident set.
@@ -55,6 +68,9 @@ uint64_t ProcessMemory::HeapInUse() {
     return __sanitizer_get_current_allocated_bytes();
 #elif FISHING_HEAP_UNKNOWN
     return 0;
+#elif FISHING_WEB_HEAP
+    const struct mallinfo info = mallinfo();
+    return static_cast<uint64_t>(info.uordblks) + static_cast<uint64_t>(info.hblkhd);
 #else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
@@ -64,8 +80,9 @@ uint64_t ProcessMemory::HeapInUse() {
 void ProcessMemory::ReleaseFreed() {
 #if FISHING_ASAN_ALLOCATOR
     __sanitizer_purge_allocator();
-#elif FISHING_HEAP_UNKNOWN
-    // Nothing to hand back that the C library holds.
+#elif FISHING_HEAP_UNKNOWN || FISHING_WEB_HEAP
+    // Nothing to hand back that the C library holds (the browser's linear
+    // memory cannot shrink).
 #else
     (void)malloc_trim(0);
 #endif

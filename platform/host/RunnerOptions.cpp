@@ -1,9 +1,10 @@
 #include "platform/host/RunnerOptions.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+
+#include "platform/port/Port.h"
 
 namespace eng {
 
@@ -49,7 +50,7 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = port::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "platform/log/Printable.h"
+#include "platform/port/Port.h"
 #include "platform/serialize/InputFile.h"
 
 namespace eng {
@@ -51,7 +51,7 @@ public:
         std::string_view digits = word;
         if (digits.front() == '+') digits.remove_prefix(1);
         double v = 0;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        auto [end, ec] = port::from_chars(digits.data(), digits.data() + digits.size(), v);
         if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size())
             Fail(std::string(what) + " \"" + Printable(word) + "\" is out of range");
         if (ec != std::errc() || end != digits.data() + digits.size())

@@ -16,7 +16,7 @@
 // frame, both after the per-frame hooks; an end-of-frame wait after rendering
 // in the current frame. A routine whose component's object is deactivated or
 // destroyed is dropped without running further.
-#include <coroutine>
+#include "platform/port/Port.h"  // <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>

@@ -14,6 +14,8 @@
 
 namespace eng {
 
+class SceneFileReader;
+
 class SceneLoaderSystem : public EngineSystem {
 public:
     explicit SceneLoaderSystem(World& world) : EngineSystem(SystemOrder::SceneLoader), world_(world) {}
@@ -55,7 +57,10 @@ private:
         std::shared_ptr<std::atomic<bool>> ready;
         std::shared_ptr<Pace> pace;
         std::thread reader;
+        // Without threads: the reading, stepped by the frame instead.
+        std::shared_ptr<SceneFileReader> inlineReader;
     };
+    void StepWithoutThread(Pending& p);
     World& world_;
     std::vector<std::string> requests_;
     std::vector<std::unique_ptr<Pending>> pending_;

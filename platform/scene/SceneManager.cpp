@@ -1,7 +1,9 @@
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/content/ContentRoot.h"
@@ -10,6 +12,7 @@
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneLoaderSystem.h"
 #include "platform/serialize/InputFile.h"
+#include "platform/threads/Threads.h"
 
 namespace eng {
 
@@ -27,6 +30,49 @@ World& CurrentWorld() {
     return *w;
 }
 }  // namespace
+
+// An async load's reading: one slice of the file a step, and the parse in the
+// step that reads the last slice (or in the first, for an empty file). The
+// reader thread steps it as the frames allow; without threads the frame
+// steps it itself, on the same frames as a lockstep reader.
+class SceneFileReader {
+public:
+    explicit SceneFileReader(std::string file) : file_(std::move(file)) {}
+    // The slice the next step reads (the number of slices read so far).
+    uint64_t nextSlice() const { return slice_; }
+    bool done() const { return done_; }
+    // Throws SceneLoadError.
+    void Step(AsyncOperation& op, Json& doc) {
+        if (!in_) {
+            // A FIFO or a device at the name is refused at once: waiting on
+            // it here would also hold up the quit, which joins the reader.
+            in_ = std::make_unique<InputFile>(file_, InputFile::kMaxSceneBytes, "a scene file");
+            if (in_->openFailed()) throw SceneLoadError(file_ + ": cannot open the file: " + in_->error());
+            if (!in_->ok()) throw SceneLoadError(file_ + ": the file " + in_->error());
+            size_ = static_cast<size_t>(in_->size());
+            text_.assign(size_, '\0');
+        }
+        if (at_ < size_) {
+            const size_t n = std::min(kReadPerFrame, size_ - at_);
+            if (!in_->Read(text_.data() + at_, n, at_)) throw SceneLoadError(file_ + ": the file " + in_->error());
+            at_ += n;
+            ++slice_;
+            op.ReportProgress(0.8f * static_cast<float>(at_) / static_cast<float>(size_));
+        }
+        if (at_ >= size_) {
+            doc = ParseJson(text_, file_);
+            done_ = true;
+        }
+    }
+
+private:
+    std::string file_;
+    std::unique_ptr<InputFile> in_;
+    std::string text_;
+    size_t size_ = 0, at_ = 0;
+    uint64_t slice_ = 0;
+    bool done_ = false;
+};
 
 std::string AsyncOperation::error() const { return done_.load() ? error_ : std::string(); }
 
@@ -89,42 +135,51 @@ std::shared_ptr<AsyncOperation> SceneLoaderSystem::RequestAsync(const std::strin
     // reads one slice of the file per frame, as a phone's loading screen
     // does, so the load never takes the storage from under a frame and the
     // bar shows the bytes read so far; the parse follows the last slice.
-    p->reader = std::thread([file = p->file, op = p->op, doc = p->doc, error = p->error, ready = p->ready,
-                             pace = p->pace] {
-        try {
-            // A FIFO or a device at the name is refused at once: waiting on
-            // it here would also hold up the quit, which joins this thread.
-            InputFile in(file, InputFile::kMaxSceneBytes, "a scene file");
-            if (in.openFailed()) throw SceneLoadError(file + ": cannot open the file: " + in.error());
-            if (!in.ok()) throw SceneLoadError(file + ": the file " + in.error());
-            const auto size = static_cast<size_t>(in.size());
-            std::string text(size, '\0');
-            uint64_t slice = 0;
-            for (size_t at = 0; at < size; at += kReadPerFrame, ++slice) {
-                if (slice > 0) {
-                    std::unique_lock lock(pace->mutex);
-                    pace->waitingFor = slice;
-                    pace->progressed.notify_all();
-                    pace->wake.wait(lock, [&] { return pace->cancelled || pace->frames >= slice; });
-                    if (pace->cancelled) throw SceneLoadError(file + ": loading cancelled");
+    if (!Threads::Available()) {
+        p->inlineReader = std::make_shared<SceneFileReader>(p->file);
+        StepWithoutThread(*p);
+    } else {
+        p->reader = std::thread([file = p->file, op = p->op, doc = p->doc, error = p->error, ready = p->ready,
+                                 pace = p->pace] {
+            try {
+                SceneFileReader reader(file);
+                while (!reader.done()) {
+                    if (const uint64_t slice = reader.nextSlice(); slice > 0) {
+                        std::unique_lock lock(pace->mutex);
+                        pace->waitingFor = slice;
+                        pace->progressed.notify_all();
+                        pace->wake.wait(lock, [&] { return pace->cancelled || pace->frames >= slice; });
+                        if (pace->cancelled) throw SceneLoadError(file + ": loading cancelled");
+                    }
+                    reader.Step(*op, *doc);
                 }
-                const size_t n = std::min(kReadPerFrame, size - at);
-                if (!in.Read(text.data() + at, n, at)) throw SceneLoadError(file + ": the file " + in.error());
-                op->ReportProgress(0.8f * static_cast<float>(at + n) / static_cast<float>(size));
+            } catch (const std::exception& e) {
+                *error = e.what();
             }
-            *doc = ParseJson(text, file);
-        } catch (const std::exception& e) {
-            *error = e.what();
-        }
-        op->ReportProgress(0.9f);
-        ready->store(true);
-        std::lock_guard lock(pace->mutex);
-        pace->finished = true;
-        pace->progressed.notify_all();
-    });
+            op->ReportProgress(0.9f);
+            ready->store(true);
+            std::lock_guard lock(pace->mutex);
+            pace->finished = true;
+            pace->progressed.notify_all();
+        });
+    }
     std::shared_ptr<AsyncOperation> op = p->op;
     pending_.push_back(std::move(p));
     return op;
+}
+
+void SceneLoaderSystem::StepWithoutThread(Pending& p) {
+    SceneFileReader& reader = *p.inlineReader;
+    if (reader.done() || p.pace->finished) return;
+    try {
+        while (!reader.done() && reader.nextSlice() <= p.pace->frames) reader.Step(*p.op, *p.doc);
+    } catch (const std::exception& e) {
+        *p.error = e.what();
+    }
+    if (!reader.done() && p.error->empty()) return;
+    p.op->ReportProgress(0.9f);
+    p.ready->store(true);
+    p.pace->finished = true;
 }
 
 void SceneLoaderSystem::SwitchNow(const std::string& name, const Json& doc, const std::string& file) {
@@ -164,7 +219,9 @@ void SceneLoaderSystem::OnFrameBegin(float) {
             ++p->pace->frames;
         }
         p->pace->wake.notify_all();
-        if (lockstep_) {
+        if (p->inlineReader) {
+            StepWithoutThread(*p);
+        } else if (lockstep_) {
             Pace& pace = *p->pace;
             std::unique_lock lock(pace.mutex);
             pace.progressed.wait(lock, [&] { return pace.finished || pace.waitingFor > pace.frames; });
@@ -176,7 +233,7 @@ void SceneLoaderSystem::OnFrameBegin(float) {
             ++i;
             continue;
         }
-        p.reader.join();
+        if (p.reader.joinable()) p.reader.join();
         if (p.error->empty()) {
             try {
                 SwitchNow(p.name, *p.doc, p.file);

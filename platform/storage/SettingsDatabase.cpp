@@ -5,12 +5,12 @@
 // simply leave the list as it is and try again next time. What happens to the
 // files at open (the check, moving bad files aside, the backup) lives in
 // SettingsRecovery, SettingsFileCheck and SettingsFiles.
+#include "platform/port/Port.h"
 #include "platform/storage/SettingsDatabase.h"
 
 #include <sqlite3.h>
 
 #include <array>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -235,7 +235,7 @@ bool SettingsDatabase::LoadRows(std::string& error) {
         } else if (kind == "float") {
             if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
                 e.kind = Kind::Float;
-                e.bits = std::bit_cast<std::uint32_t>(FloatFromDouble(sqlite3_column_double(s, 2)));
+                e.bits = port::bit_cast<std::uint32_t>(FloatFromDouble(sqlite3_column_double(s, 2)));
             } else if (type == SQLITE_BLOB && sqlite3_column_bytes(s, 2) == 4) {
                 const unsigned char* b = static_cast<const unsigned char*>(sqlite3_column_blob(s, 2));
                 e.kind = Kind::Float;
@@ -291,13 +291,13 @@ int SettingsDatabase::GetInt(std::string_view key, int defaultValue) const {
 float SettingsDatabase::GetFloat(std::string_view key, float defaultValue) const {
     auto it = entries_.find(key);
     if (it == entries_.end() || it->second.kind != Kind::Float) return defaultValue;
-    return std::bit_cast<float>(it->second.bits);
+    return port::bit_cast<float>(it->second.bits);
 }
 
 void SettingsDatabase::SetInt(std::string_view key, int value) { Write(key, Kind::Int, static_cast<std::uint32_t>(value)); }
 
 void SettingsDatabase::SetFloat(std::string_view key, float value) {
-    Write(key, Kind::Float, std::bit_cast<std::uint32_t>(value));
+    Write(key, Kind::Float, port::bit_cast<std::uint32_t>(value));
 }
 
 bool SettingsDatabase::HasKey(std::string_view key) const {
@@ -396,7 +396,7 @@ SettingsCommitStatus SettingsDatabase::Commit() {
             sqlite3_bind_int(s, 3, static_cast<int>(e.bits));
         } else if (e.kind == Kind::Float) {
             sqlite3_bind_text(s, 2, "float", 5, SQLITE_STATIC);
-            float f = std::bit_cast<float>(e.bits);
+            float f = port::bit_cast<float>(e.bits);
             if (std::isnan(f)) {
                 nan = {static_cast<unsigned char>(e.bits >> 24), static_cast<unsigned char>(e.bits >> 16),
                        static_cast<unsigned char>(e.bits >> 8), static_cast<unsigned char>(e.bits)};

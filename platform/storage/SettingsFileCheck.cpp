@@ -5,12 +5,12 @@
 
 #include <array>
 #include <cctype>
-#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "platform/port/Port.h"
 #include "platform/storage/SettingsSql.h"
 
 namespace eng {
@@ -80,7 +80,7 @@ std::string RawHeader(const std::string& file) {
 
 std::int32_t HeaderInt(const std::string& header, size_t offset) {
     auto b = [&](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(header[offset + i])); };
-    return std::bit_cast<std::int32_t>(b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3));
+    return port::bit_cast<std::int32_t>(b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3));
 }
 
 // A URI for `file` with the query `query`: every byte but the plainest

@@ -4,11 +4,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
 #include <ctime>
 #include <filesystem>
 #include <random>
 
+#include "platform/port/Port.h"
 #include "platform/storage/SettingsSql.h"
 
 namespace eng {
@@ -151,7 +151,7 @@ bool SettingsFiles::MakeBackup(sqlite3* db, const std::string& path, std::string
 std::int32_t SettingsFiles::NewSaveId() {
     std::random_device entropy;
     std::uint32_t id = entropy();
-    return std::bit_cast<std::int32_t>(id == 0 ? 1u : id);
+    return port::bit_cast<std::int32_t>(id == 0 ? 1u : id);
 }
 
 }  // namespace eng

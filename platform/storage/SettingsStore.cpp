@@ -1,5 +1,7 @@
 #include "platform/storage/SettingsStore.h"
 
+#include "platform/storage/SaveSync.h"
+
 namespace eng {
 
 namespace {
@@ -28,7 +30,11 @@ void SettingsStore::SetInt(std::string_view key, int value) { Slot().SetInt(key,
 void SettingsStore::SetFloat(std::string_view key, float value) { Slot().SetFloat(key, value); }
 bool SettingsStore::HasKey(std::string_view key) { return Slot().HasKey(key); }
 void SettingsStore::DeleteKey(std::string_view key) { Slot().DeleteKey(key); }
-SettingsCommitStatus SettingsStore::Commit() { return Slot().Commit(); }
+SettingsCommitStatus SettingsStore::Commit() {
+    SettingsCommitStatus status = Slot().Commit();
+    if (status.written > 0) SaveSync::FilesChanged();
+    return status;
+}
 bool SettingsStore::HasPendingWrites() { return Slot().HasPendingWrites(); }
 
 void SettingsStore::SetVector3(std::string_view key, Vec3 value) {
@@ -50,8 +56,16 @@ Vec3 SettingsStore::GetVector3(std::string_view key) {
 void SettingsStore::SetBool(std::string_view key, bool value) { Slot().SetInt(key, value ? 1 : 0); }
 bool SettingsStore::Getbool(std::string_view key) { return Slot().GetInt(key, 0) == 1; }
 
-SettingsOpenResult SettingsStore::Open(const std::string& path) { return Slot().Open(path); }
-SettingsCommitStatus SettingsStore::Close() { return Slot().Close(); }
+SettingsOpenResult SettingsStore::Open(const std::string& path) {
+    SettingsOpenResult opened = Slot().Open(path);
+    SaveSync::FilesChanged();  // the backup, a repair, the save id
+    return opened;
+}
+SettingsCommitStatus SettingsStore::Close() {
+    SettingsCommitStatus status = Slot().Close();
+    SaveSync::FilesChanged();
+    return status;
+}
 void SettingsStore::UseInMemory() { (void)Slot().Close(); }
 SettingsDatabase& SettingsStore::Current() { return Slot(); }
 

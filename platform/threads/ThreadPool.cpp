@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/threads/Threads.h"
 
 namespace eng {
 
@@ -137,6 +138,9 @@ struct ShutdownAtExit {
 
 bool ThreadPool::QueueUserWorkItem(std::function<void()> work) {
     if (!work) return false;
+    // Without threads nothing would ever take the item: refused, so that the
+    // caller takes its main-thread path.
+    if (!Threads::Available()) return false;
     PoolState& s = State();
     std::vector<std::thread> finished;
     bool started = true;

@@ -28,7 +28,8 @@ public:
     ThreadPool() = delete;
 
     // Queues one work item. Returns false (and never runs it) when `work` is
-    // empty, or while a Shutdown() is in progress on another thread.
+    // empty, while a Shutdown() is in progress on another thread, or when
+    // the process runs no threads (Threads::Available()).
     static bool QueueUserWorkItem(std::function<void()> work);
 
     // Returns false, changing nothing, when a count is negative or above the

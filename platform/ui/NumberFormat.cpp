@@ -1,11 +1,11 @@
 #include "platform/ui/NumberFormat.h"
 
-#include <charconv>
 #include <cmath>
 #include <mutex>
 #include <set>
 
 #include "platform/log/Log.h"
+#include "platform/port/Port.h"
 
 namespace eng {
 
@@ -63,7 +63,7 @@ std::string Grouped(long long value, char separator) {
 
 std::string NumberFormat::FormatInt(long long value) {
     char buf[24];
-    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    auto result = port::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, result.ptr);
 }
 
@@ -84,11 +84,11 @@ std::string NumberFormat::FormatFloat(float value, std::string_view culture) {
     const char decimal = c ? c->decimal : '.';
 
     char buf[64];
-    auto sci = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    auto sci = port::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     std::string text(buf, sci.ptr);
     const size_t e = text.find('e');
     int exponent = 0;
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    port::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
 
     if (exponent >= -5 && exponent < 15) {
         // Placed from the shortest digits: to_chars' own fixed form breaks the

@@ -9,6 +9,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/threads/Threads.h"
 
 namespace {
 
@@ -277,6 +278,34 @@ TEST(ShoalwiseDriver, ADisabledSchoolDoesNothing) {
 }  // namespace
 
 namespace {
+
+// Without threads (the browser build) a school set to the background worker
+// steps on the main thread as the CPU mode does: no worker, and its fish move.
+TEST(ShoalwiseScene, WithoutThreadsTheWorkerModeRunsAsTheCpuMode) {
+    const char* scene = R"({
+      "objects": [
+        { "id": "school", "components": [ { "type": "ShoalwiseController", "fields": {
+            "FishMovementAxis": "XZ", "renderingMode": "SCENEOBJECT", "computationMode": "CPU_AND_ONE_THREAD",
+            "fishesCount": 8, "gfxProfile": { "objectTemplate": "fish" } } } ] }
+      ],
+      "templates": [ { "id": "fish", "name": "Fish" } ]
+    })";
+    eng::Threads::SetAvailable(false);
+    {
+        eng::ScopedLogCapture log;
+        TestWorld t;
+        eng::BuildSceneObjects(t.world(), eng::ParseJson(scene, "school.json"), "school.json");
+        auto* s = t.world().FindObjectOfType<ShoalwiseController>();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->computationMode, game::FlockComputationMode::CPU);
+        EXPECT_EQ(s->worker(), nullptr);
+        ASSERT_EQ(s->fishesTransforms.size(), 8u);
+        const Vec3 before = s->fishesTransforms[0]->transform().position();
+        t.Step(0.02f, 10);
+        EXPECT_NE(s->fishesTransforms[0]->transform().position(), before);
+    }
+    eng::Threads::SetAvailable(true);
+}
 
 // A school as a scene file writes it: modes by name, the profile inline with
 // its template, obstacles and target by reference.

@@ -13,6 +13,7 @@
 #include "platform/scene/SceneLoaderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/InputFile.h"
+#include "platform/threads/Threads.h"
 
 using namespace eng;
 using namespace testsupport;
@@ -443,6 +444,43 @@ TEST_F(SceneManagerTest, InLockstepAnAsyncLoadEndsOnTheFrameItsLastSliceIsRead) 
         EXPECT_EQ(frames, run == 1 ? 1 : 2);
         EXPECT_NE(t.world().Find(run == 1 ? "one" : "large"), nullptr);
     }
+}
+
+// Without threads (the browser build) the frame reads the slices itself: the
+// same frames as a lockstep reader, lockstep asked for or not, and a file
+// that cannot be read or parsed fails the load the same way.
+TEST_F(SceneManagerTest, WithoutThreadsAnAsyncLoadReadsItsSlicesOnTheSameFrames) {
+    Write("Large", R"({"objects": [{"id": "large", "components": [{"type": "Recorder", "fields": {"label": "large"}}]}]})" +
+                       std::string(20 * 1024, ' '));
+    Write("Broken", std::string(10 * 1024, ' ') + "{");
+    struct Case {
+        const char* scene;
+        bool lockstep;
+        int frames;
+        const char* present;
+        bool fails;
+    } cases[] = {{"Large", true, 2, "large", false},
+                 {"Large", false, 2, "large", false},
+                 {"Nowhere", false, 1, "one", true},
+                 {"Broken", true, 1, "one", true}};
+    Threads::SetAvailable(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + (c.lockstep ? " in lockstep" : ""));
+        ScopedLogCapture log;
+        TestWorld t;
+        t.world().GetSystem<SceneLoaderSystem>().SetLockstep(c.lockstep);
+        SceneManager::LoadSceneNow(t.world(), "One");
+        auto op = SceneManager::LoadSceneAsync(c.scene);
+        int frames = 0;
+        while (!op->isDone() && frames < 10) {
+            t.Step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_NE(t.world().Find(c.present), nullptr);
+        EXPECT_EQ(op->error().empty(), !c.fails) << op->error();
+    }
+    Threads::SetAvailable(true);
 }
 
 }  // namespace

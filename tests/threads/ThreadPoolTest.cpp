@@ -10,6 +10,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/threads/ThreadPool.h"
+#include "platform/threads/Threads.h"
 
 namespace eng {
 namespace {
@@ -229,5 +230,22 @@ TEST_F(ThreadPoolTest, TheGameSettingMinAndMaxToTheProcessorCountSucceeds) {
     EXPECT_TRUE(ThreadPool::SetMaxThreads(n, n));
 }
 
+// Without threads (the browser build) an item is refused rather than left
+// waiting for a thread that never comes, so its caller takes its own path.
+TEST_F(ThreadPoolTest, WithoutThreadsAnItemIsRefusedAndNoThreadStarts) {
+    ThreadPool::Shutdown();
+    Threads::SetAvailable(false);
+    std::atomic<bool> ran{false};
+    EXPECT_FALSE(ThreadPool::QueueUserWorkItem([&] { ran = true; }));
+    EXPECT_EQ(ThreadPool::ThreadCount(), 0);
+    EXPECT_EQ(ThreadPool::PendingCount(), 0);
+    Threads::SetAvailable(true);
+    EXPECT_TRUE(ThreadPool::QueueUserWorkItem([&] { ran = true; }));
+    for (int i = 0; i < 500 && !ran.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ran.load());
+    ThreadPool::Shutdown();
+}
+
 }  // namespace
 }  // namespace eng
+

@@ -1,0 +1,55 @@
+#include "platform/host/MainLoop.h"
+
+#include <memory>
+#include <utility>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+namespace eng {
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+struct BrowserLoop {
+    std::function<bool()> pass;
+    std::function<void()> done;
+    bool fastest = false;
+};
+
+// The fastest runs take passes for up to this long per callback: a callback
+// costs the page far more than a frame that draws nothing, and control still
+// goes back to the browser many times a second.
+constexpr double kFastestSliceMs = 12.0;
+
+void BrowserPass(void* arg) {
+    auto* loop = static_cast<BrowserLoop*>(arg);
+    const double start = emscripten_get_now();
+    bool more = loop->pass();
+    while (more && loop->fastest && emscripten_get_now() - start < kFastestSliceMs) more = loop->pass();
+    if (more) return;
+    emscripten_cancel_main_loop();
+    std::unique_ptr<BrowserLoop> ended(loop);
+    ended->done();
+}
+}  // namespace
+
+void MainLoop::Run(std::function<bool()> pass, std::function<void()> done, bool fastest) {
+    auto* loop = new BrowserLoop{std::move(pass), std::move(done), fastest};
+    // No simulated infinite loop: main returns and the page keeps the module.
+    emscripten_set_main_loop_arg(&BrowserPass, loop, 0, 0);
+    if (fastest) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
+bool MainLoop::BrowserDriven() { return true; }
+#else
+void MainLoop::Run(std::function<bool()> pass, std::function<void()> done, bool) {
+    while (pass()) {
+    }
+    done();
+}
+
+bool MainLoop::BrowserDriven() { return false; }
+#endif
+
+}  // namespace eng

@@ -1,0 +1,192 @@
+// The browser build in a real browser: Debian's chromium, headless, driven by
+// playwright-core, against the page served from 127.0.0.1 by tools/web-test.
+//
+//   node browser-test.js URL NATIVE_EXE WORK_DIR [FILTER]
+//
+// Prints one line per test and "N passed, N failed" at the end; exits 1 when
+// any failed.
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const [base, nativeExe, work, filter] = process.argv.slice(2);
+const chromiumPath = process.env.FISHING_CHROMIUM || '/usr/bin/chromium';
+const launchArgs = ['--headless=new', '--disable-gpu', '--no-sandbox', '--autoplay-policy=no-user-gesture-required'];
+
+// A float read from the browser's save may differ from the native one by
+// this much, relative (absolute below 1). Both builds do the same IEEE
+// single-precision arithmetic operation for operation: no fused multiply-add
+// in either (wasm has none, gcc does not contract for x86-64 without -mfma),
+// no SIMD lanes in the libraries or the school kernel. Where they could part
+// is the C library's sin, cos, atan2, exp and pow (glibc natively, musl in the
+// browser), which may round the last bit differently; on the whole game at
+// seed 1 the saves came out bit for bit equal, so the bound is kept tight
+// enough that a real drift shows. Whole numbers must match exactly.
+const FLOAT_TOLERANCE = 1e-6;
+
+function check(cond, what) { if (!cond) throw new Error(what); }
+
+async function withBrowser(userDataDir, f) {
+  const context = await chromium.launchPersistentContext(userDataDir, { executablePath: chromiumPath, args: launchArgs });
+  try { return await f(context); } finally { await context.close(); }
+}
+
+// Opens the page with these options and waits for its exit marker.
+async function runPage(context, query, timeoutMs) {
+  const page = await context.newPage();
+  const log = [];
+  const errors = [];
+  page.on('console', (m) => { log.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push('page error: ' + e));
+  await page.goto(base + '/' + query);
+  await page.waitForFunction(() => window.fishingExit !== undefined, null, { timeout: timeoutMs });
+  const exit = await page.evaluate(() => window.fishingExit);
+  return { page, log, errors, exit };
+}
+
+// The save as the page's IndexedDB holds it (IDBFS: one record per file).
+async function readSaveFromIndexedDb(page, dir) {
+  const files = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const store = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA');
+      const out = {};
+      const cursor = store.openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) { resolve(out); return; }
+        if (c.value.contents) out[c.key] = Array.from(c.value.contents);
+        c.continue();
+      };
+      cursor.onerror = () => reject(cursor.error);
+    };
+  }));
+  fs.mkdirSync(dir, { recursive: true });
+  for (const [name, bytes] of Object.entries(files))
+    fs.writeFileSync(path.join(dir, path.basename(name)), Buffer.from(bytes));
+  return path.join(dir, 'save.db');
+}
+
+// key -> {kind, value} through Python's sqlite3 (the save is SQLite).
+function readSave(file) {
+  const script = 'import json,sqlite3,sys\n' +
+    'c=sqlite3.connect(sys.argv[1])\n' +
+    'rows=c.execute("select key,kind,value from settings").fetchall()\n' +
+    'print(json.dumps({k:[kind, v if not isinstance(v,bytes) else v.hex()] for k,kind,v in rows}))\n';
+  return JSON.parse(execFileSync('python3', ['-c', script, file]).toString());
+}
+
+function milestones(lines) {
+  // The log file's lines carry a time stamp before the level.
+  return lines.map((l) => l.replace(/^[0-9-]+ [0-9:.]+ /, '').replace(/^(info|warning|error): /, ''))
+    .filter((l) => l.startsWith('autopilot: '));
+}
+
+const tests = [];
+const test = (name, f) => tests.push({ name, f });
+
+test('the page runs 300 frames of Main undrawn with no console error', async () => {
+  await withBrowser(path.join(work, 'profile-frames'), async (context) => {
+    const r = await runPage(context, '?scene=Main&nodraw&dt=0.02&seed=1&frames=300', 120000);
+    check(r.exit.status === 0, 'exit status ' + JSON.stringify(r.exit));
+    check(r.errors.length === 0, 'console errors:\n' + r.errors.join('\n'));
+    check(r.log.some((l) => l.includes("settings store '/save/save.db' created")), 'no fresh save was made');
+  });
+});
+
+test('a bad option in the address ends the run with status 2 and says why', async () => {
+  await withBrowser(path.join(work, 'profile-bad'), async (context) => {
+    const r = await runPage(context, '?frames=many', 60000);
+    check(r.exit.status === 2, 'exit status ' + JSON.stringify(r.exit));
+    check(r.log.some((l) => l.includes('--frames')), 'no message naming --frames:\n' + r.log.join('\n'));
+  });
+});
+
+test('the autopilot finishes the game as natively: the same milestones and the same final save', async () => {
+  const nativeStore = path.join(work, 'native', 'save.db');
+  fs.rmSync(path.dirname(nativeStore), { recursive: true, force: true });
+  fs.mkdirSync(path.dirname(nativeStore), { recursive: true });
+  const nativeLog = path.join(work, 'native', 'log.txt');
+  execFileSync(nativeExe, ['--no-draw', '--dt', '0.02', '--seed', '1', '--autoplay', '--store', nativeStore,
+    '--log', nativeLog], { stdio: 'ignore' });
+  await withBrowser(path.join(work, 'profile-game'), async (context) => {
+    const r = await runPage(context, '?autoplay&nodraw&dt=0.02&seed=1', 900000);
+    check(r.exit.status === 0, 'exit status ' + JSON.stringify(r.exit));
+    const web = milestones(r.log);
+    const native = milestones(fs.readFileSync(nativeLog, 'utf8').split('\n'));
+    check(native.length > 10, 'the native run logged no milestones');
+    check(JSON.stringify(web) === JSON.stringify(native),
+      'milestones differ:\nnative:\n' + native.join('\n') + '\nbrowser:\n' + web.join('\n'));
+    const webSave = readSave(await readSaveFromIndexedDb(r.page, path.join(work, 'web-save')));
+    const nativeSave = readSave(nativeStore);
+    const keys = (o) => Object.keys(o).sort();
+    check(JSON.stringify(keys(webSave)) === JSON.stringify(keys(nativeSave)),
+      'saved keys differ: native ' + keys(nativeSave).join(',') + '\nbrowser ' + keys(webSave).join(','));
+    let worst = 0;
+    for (const k of keys(nativeSave)) {
+      const [kind, n] = nativeSave[k];
+      const [wkind, w] = webSave[k];
+      check(kind === wkind, k + ': kind ' + kind + ' natively, ' + wkind + ' in the browser');
+      if (kind === 'int') { check(n === w, k + ': ' + n + ' natively, ' + w + ' in the browser'); continue; }
+      const d = Math.abs(n - w) / Math.max(1, Math.abs(n));
+      worst = Math.max(worst, d);
+      check(d <= FLOAT_TOLERANCE, k + ': ' + n + ' natively, ' + w + ' in the browser');
+    }
+    const end = web[web.length - 1];
+    console.log('    finished: ' + end.replace('autopilot: ', '') + ' (both builds); largest float difference ' + worst);
+  });
+});
+
+test('a reload keeps the save; a second tab does not write over it', async () => {
+  await withBrowser(path.join(work, 'profile-tabs'), async (context) => {
+    // First run: a fresh save that the run writes.
+    const first = await runPage(context, '?scene=Main&nodraw&dt=0.02&seed=1&frames=200', 120000);
+    check(first.exit.status === 0, 'first run: exit ' + JSON.stringify(first.exit));
+    const before = readSave(await readSaveFromIndexedDb(first.page, path.join(work, 'tabs-1')));
+    check(Object.keys(before).length > 0, 'the first run saved nothing');
+    // A second tab while the first is open: it must say it does not save.
+    const second = await runPage(context, '?scene=Main&nodraw&dt=0.02&seed=2&frames=400', 120000);
+    check(second.exit.status === 0, 'second tab: exit ' + JSON.stringify(second.exit));
+    check(second.log.some((l) => l.includes('open in another tab')), 'the second tab did not say it runs unsaved');
+    check(second.log.some((l) => l.includes("settings store '/save/save.db' opened")), 'the second tab did not see the save');
+    const during = readSave(await readSaveFromIndexedDb(second.page, path.join(work, 'tabs-2')));
+    check(JSON.stringify(during) === JSON.stringify(before), 'the second tab changed the save');
+    await second.page.close();
+    // Reload the first: the save is there and opens as it was left.
+    await first.page.reload();
+    await first.page.waitForFunction(() => window.fishingExit !== undefined, null, { timeout: 120000 });
+    const reloaded = await first.page.evaluate(() => window.fishingExit);
+    check(reloaded.status === 0, 'reload: exit ' + JSON.stringify(reloaded));
+    const opens = first.log.filter((l) => l.includes("settings store '/save/save.db'"));
+    check(opens.length === 2 && opens[1].includes("' opened"), 'the reload did not open the save: ' + opens.join(' | '));
+    const after = readSave(await readSaveFromIndexedDb(first.page, path.join(work, 'tabs-3')));
+    for (const k of Object.keys(before)) check(after[k] !== undefined, k + ' lost on reload');
+  });
+  // The browser closed and started again on the same profile: still there.
+  await withBrowser(path.join(work, 'profile-tabs'), async (context) => {
+    const r = await runPage(context, '?scene=Main&nodraw&dt=0.02&seed=1&frames=50', 120000);
+    check(r.log.some((l) => l.includes("settings store '/save/save.db' opened")), 'the save was not there after a restart:\n' + r.log.join('\n'));
+  });
+});
+
+(async () => {
+  let passed = 0, failed = 0;
+  for (const t of tests) {
+    if (filter && !t.name.includes(filter)) continue;
+    const start = Date.now();
+    try {
+      await t.f();
+      passed++;
+      console.log('ok   ' + t.name + ' (' + ((Date.now() - start) / 1000).toFixed(1) + ' s)');
+    } catch (e) {
+      failed++;
+      console.log('FAIL ' + t.name + '\n' + String(e.stack || e).split('\n').map((l) => '    ' + l).join('\n'));
+    }
+  }
+  console.log(passed + ' passed, ' + failed + ' failed');
+  process.exit(failed ? 1 : 0);
+})();
