@@ -35,7 +35,8 @@ using Floors = std::vector<std::vector<std::string>>;
 // "" is the files at platform/ itself (the engine's type list).
 const Floors kEngineFloors = {
     {"math", "log", "content", "port"},
-    {"random", "threads", "storage", "gpu", "audio", "services"},
+    {"random", "threads"},
+    {"storage", "gpu", "audio", "services"},
     {"object"},
     {"serialize"},
     {"runtime"},
