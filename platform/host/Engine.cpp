@@ -277,7 +277,13 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
         if (!taken(from)) continue;
         // No-replace, so a name that appears after the check is not lost either.
         const std::string to = store + setAsideSuffix + companion;
+#if defined(__EMSCRIPTEN__)
+        // The page's file system has no no-replace rename; nothing else runs
+        // beside this one thread, so the check above still holds.
+        if (std::rename(from.c_str(), to.c_str()) != 0)
+#else
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+#endif
             return fail("cannot start over: cannot move " + from + " aside to " + to + ": " + std::strerror(errno));
     }
 
