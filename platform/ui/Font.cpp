@@ -54,10 +54,11 @@ struct Font::Impl {
 };
 
 namespace {
-// Every font alive, for the trim; the period counts the trims.
+// Every font alive, for the trim; the period counts the trims. Never
+// destroyed: the fonts Get keeps are destroyed at exit after it would be.
 std::vector<Font*>& LiveFonts() {
-    static std::vector<Font*> fonts;
-    return fonts;
+    static auto* fonts = new std::vector<Font*>();
+    return *fonts;
 }
 uint64_t gPeriod = 1;
 uint64_t gGeneration = 0;
