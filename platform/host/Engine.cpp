@@ -32,6 +32,7 @@
 #include "platform/services/Services.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/threads/ThreadPool.h"
+#include "platform/ui/Font.h"
 
 namespace eng {
 
@@ -210,6 +211,9 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
     };
     // Everything the game did ends as at quit, except the process itself.
     EndWorld();
+    // A fresh install has baked no glyphs yet: each game starts from the
+    // same state, so one game's memory compares with another's.
+    Font::DropAtlases();
     AudioManager::Shutdown();
     if (SettingsCommitStatus closed = SettingsStore::Close(); !closed)
         return fail("cannot start over: progress not saved: " + closed.message);

@@ -76,6 +76,12 @@ Font::~Font() {
 }
 
 uint64_t Font::AtlasGeneration() { return gGeneration; }
+
+void Font::DropAtlases() {
+    for (Font* f : LiveFonts()) f->atlases_.clear();
+    gAtlasBytes = 0;
+    ++gGeneration;
+}
 size_t Font::AtlasBytes() { return gAtlasBytes; }
 
 void Font::TrimAtlases(size_t budgetBytes) {

@@ -60,6 +60,9 @@ public:
     // `budgetBytes` of pixels; each drop advances AtlasGeneration(). Call it
     // where no glyph quads of an earlier frame will be drawn again.
     static void TrimAtlases(size_t budgetBytes = kAtlasBudgetBytes);
+    // Drops every atlas of every font (as at a fresh start); for when no
+    // glyph quad is held, such as between two worlds.
+    static void DropAtlases();
     // Changes whenever an atlas is dropped: text laid out under another
     // generation must be laid out again before it is drawn.
     static uint64_t AtlasGeneration();

@@ -142,6 +142,8 @@ TEST(Font, ASweepOverEverySizeKeepsABoundedSetOfAtlases) {
 TEST(Font, AtlasesAreHeldToABudgetFrameByFrameAndTextFollowsADrop) {
     Font* font = Font::Get();
     ASSERT_NE(font, nullptr);
+    Font::DropAtlases();  // whatever earlier tests baked
+    EXPECT_EQ(Font::AtlasBytes(), 0u);
     const size_t budget = 2u << 20;
     for (int size = 1; size <= 200; ++size) {
         SCOPED_TRACE(size);
