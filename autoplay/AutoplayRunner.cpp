@@ -19,9 +19,12 @@ std::string Megabytes(uint64_t bytes) {
     return buf;
 }
 
-void Report(uint32_t cycle, uint32_t cycles, const Autopilot& pilot, double gameTime) {
+void Report(eng::Engine& engine, uint32_t cycle, uint32_t cycles, const Autopilot& pilot, double gameTime) {
     const char* how = pilot.finished() ? "ended" : pilot.stalled() ? "stalled" : "cut off";
-    // What the allocator merely keeps would hide or fake growth.
+    // What the driver holds for frames still being drawn comes and goes
+    // with the machine's load, and what the allocator merely keeps would
+    // hide or fake growth.
+    engine.WaitForDrawing();
     eng::ProcessMemory::ReleaseFreed();
     char times[96];
     std::snprintf(times, sizeof times, "%.1f s of play (%.1f s of game time)", pilot.played(), gameTime);
@@ -42,7 +45,7 @@ int AutoplayRunner::Run(eng::Engine& engine, const eng::RunnerOptions& options) 
         if (cycles > 0) (void)eng::ProcessMemory::ResetPeak();
         const int code = engine.Run();
         if (cycles == 0) return code;
-        Report(cycle, cycles, pilot, engine.world().time().time);
+        Report(engine, cycle, cycles, pilot, engine.world().time().time);
         if (!pilot.finished() || code != 0 || cycle >= cycles) return code;
         if (!engine.StartOver(".cycle-" + std::to_string(cycle))) return 1;
     }

@@ -1,5 +1,6 @@
 #include "platform/host/Engine.h"
 
+#include <epoxy/gl.h>
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -255,6 +256,10 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
 }
 
 void Engine::Frame(float dt) { world_->Frame(dt); }
+
+void Engine::WaitForDrawing() {
+    if (renderer_ && GLContext::Current()) glFinish();
+}
 
 int Engine::Run() {
     if (!started_) return 1;
