@@ -20,12 +20,15 @@ std::string Megabytes(uint64_t bytes) {
     return buf;
 }
 
-void Report(uint32_t cycle, uint32_t cycles, const Autopilot& pilot, double gameTime) {
+void Report(eng::Engine& engine, uint32_t cycle, uint32_t cycles, const Autopilot& pilot, double gameTime) {
     const char* how = pilot.finished()     ? "ended"
                       : pilot.stalled()    ? "stalled"
                       : pilot.loadFailed() ? "did not load"
                                            : "cut off";
-    // What the allocator merely keeps would hide or fake growth.
+    // What the driver holds for frames still being drawn comes and goes
+    // with the machine's load, and what the allocator merely keeps would
+    // hide or fake growth.
+    engine.WaitForDrawing();
     eng::ProcessMemory::ReleaseFreed();
     char times[96];
     std::snprintf(times, sizeof times, "%.1f s of play (%.1f s of game time)", pilot.played(), gameTime);
@@ -72,7 +75,7 @@ bool AutoplayRun::Pass() {
                        std::to_string(pilot.milestones().size()) + " milestones");
     }
     if (cycles == 0) return false;
-    Report(cycle_, cycles, pilot, engine_.world().time().time);
+    Report(engine_, cycle_, cycles, pilot, engine_.world().time().time);
     if (!pilot.finished() || code_ != 0 || cycle_ >= cycles) return false;
     if (!engine_.StartOver(".cycle-" + std::to_string(cycle_))) {
         code_ = 1;

@@ -1,5 +1,6 @@
 #include "platform/host/Engine.h"
 
+#include <epoxy/gl.h>
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -36,6 +37,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/threads/ThreadPool.h"
 #include "platform/threads/Threads.h"
+#include "platform/ui/Font.h"
 
 namespace eng {
 
@@ -255,6 +257,9 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
     };
     // Everything the game did ends as at quit, except the process itself.
     EndWorld();
+    // A fresh install has baked no glyphs yet: each game starts from the
+    // same state, so one game's memory compares with another's.
+    Font::DropAtlases();
     if (SettingsCommitStatus closed = ProcessState::EndGame(); !closed)
         return fail("cannot start over: progress not saved: " + closed.message);
 
@@ -296,6 +301,10 @@ bool Engine::StartOver(const std::string& setAsideSuffix) {
 }
 
 void Engine::Frame(float dt) { world_->Frame(dt); }
+
+void Engine::WaitForDrawing() {
+    if (renderer_ && GLContext::Current()) glFinish();
+}
 
 int Engine::Run() {
     if (!started_) return 1;

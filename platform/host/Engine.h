@@ -79,6 +79,11 @@ public:
     int startExitCode() const { return startExitCode_; }
     // One frame with this delta (tests and the runner).
     void Frame(float dt);
+    // Waits until the GL driver has carried out every frame asked of it, so
+    // that what it holds for frames in flight (a software driver bins whole
+    // frames in memory) is given back before memory is measured. Nothing to
+    // do when nothing is drawn.
+    void WaitForDrawing();
 
 private:
     void StartGraphics();

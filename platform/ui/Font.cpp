@@ -54,8 +54,54 @@ struct Font::Impl {
     float Scale(float size) const { return stbtt_ScaleForMappingEmToPixels(&info, size); }
 };
 
-Font::Font() : impl_(std::make_unique<Impl>()) {}
-Font::~Font() = default;
+namespace {
+// Every font alive, for the trim; the period counts the trims. Never
+// destroyed: the fonts Get keeps are destroyed at exit after it would be.
+std::vector<Font*>& LiveFonts() {
+    static auto* fonts = new std::vector<Font*>();
+    return *fonts;
+}
+uint64_t gPeriod = 1;
+uint64_t gGeneration = 0;
+size_t gAtlasBytes = 0;
+size_t BitmapBytes(const GlyphAtlas& a) {
+    return static_cast<size_t>(a.bitmap->width()) * static_cast<size_t>(a.bitmap->height());
+}
+}  // namespace
+
+Font::Font() : impl_(std::make_unique<Impl>()) { LiveFonts().push_back(this); }
+
+Font::~Font() {
+    for (auto& entry : atlases_) gAtlasBytes -= BitmapBytes(*entry.second.atlas);
+    std::erase(LiveFonts(), this);
+}
+
+uint64_t Font::AtlasGeneration() { return gGeneration; }
+
+void Font::DropAtlases() {
+    for (Font* f : LiveFonts()) f->atlases_.clear();
+    gAtlasBytes = 0;
+    ++gGeneration;
+}
+size_t Font::AtlasBytes() { return gAtlasBytes; }
+
+void Font::TrimAtlases(size_t budgetBytes) {
+    while (gAtlasBytes > budgetBytes) {
+        Font* owner = nullptr;
+        std::map<int, Baked>::iterator oldest;
+        for (Font* f : LiveFonts())
+            for (auto it = f->atlases_.begin(); it != f->atlases_.end(); ++it)
+                if (it->second.used < gPeriod && (!owner || it->second.used < oldest->second.used)) {
+                    owner = f;
+                    oldest = it;
+                }
+        if (!owner) break;  // every one left was used this frame
+        gAtlasBytes -= BitmapBytes(*oldest->second.atlas);
+        owner->atlases_.erase(oldest);
+        ++gGeneration;
+    }
+    ++gPeriod;
+}
 
 bool Font::Init(std::vector<unsigned char> data) {
     impl_->data = std::move(data);
@@ -137,7 +183,10 @@ float Font::Ascent(float size) const { return static_cast<float>(impl_->ascent) 
 
 const GlyphAtlas& Font::Atlas(int pixelSize) {
     pixelSize = AtlasSizeFor(pixelSize);
-    if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return *it->second;
+    if (auto it = atlases_.find(pixelSize); it != atlases_.end()) {
+        it->second.used = gPeriod;
+        return *it->second.atlas;
+    }
 
     auto atlas = std::make_unique<GlyphAtlas>();
     atlas->pixelSize = pixelSize;
@@ -178,7 +227,8 @@ const GlyphAtlas& Font::Atlas(int pixelSize) {
         g = {q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, chars[static_cast<size_t>(i)].xadvance};
     }
     atlas->bitmap = std::make_shared<UiBitmap>(w, h, Texture::Format::Alpha8, std::move(pixels));
-    return *atlases_.emplace(pixelSize, std::move(atlas)).first->second;
+    gAtlasBytes += BitmapBytes(*atlas);
+    return *atlases_.emplace(pixelSize, Baked{std::move(atlas), gPeriod}).first->second.atlas;
 }
 
 }  // namespace eng

@@ -31,7 +31,8 @@ void Text::DrawInRect(UiDrawList& out, const Rect2D& rect, float pixelSize, Rgba
     if (!f) return;
     if (layout_.text != text || layout_.font != font || layout_.pixelSize != pixelSize ||
         layout_.width != rect.width || layout_.height != rect.height || layout_.alignment != alignment ||
-        layout_.wordWrap != wordWrap || layout_.lineSpacing != lineSpacing)
+        layout_.wordWrap != wordWrap || layout_.lineSpacing != lineSpacing ||
+        layout_.atlasGeneration != Font::AtlasGeneration())
         Rebuild(*f, pixelSize, rect.width, rect.height);
     // Whole pixels keep the glyphs as sharp as they were baked.
     const Vec2 origin{std::round(rect.x + offset.x), std::round(rect.y + offset.y)};
@@ -51,6 +52,7 @@ void Text::Rebuild(Font& f, float pixelSize, float width, float height) {
     layout_.alignment = alignment;
     layout_.wordWrap = wordWrap;
     layout_.lineSpacing = lineSpacing;
+    layout_.atlasGeneration = Font::AtlasGeneration();
     layout_.quads.clear();
 
     const GlyphAtlas& atlas = f.Atlas(static_cast<int>(std::lround(pixelSize)));

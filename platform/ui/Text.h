@@ -8,6 +8,7 @@
 // rectangle's width (a word longer than the width stays whole). Text that
 // does not fit is not clipped. Text catches no presses unless raycastTarget
 // is set (so a label over a button does not hide it).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ private:
     struct Layout {
         std::string text, font;
         float pixelSize = -1, width = -1, height = -1, lineSpacing = 0;
+        // Font::AtlasGeneration() when laid out: the quads point into an
+        // atlas, which a trim may drop.
+        uint64_t atlasGeneration = 0;
         TextAnchor alignment = TextAnchor::UpperLeft;
         bool wordWrap = false;
         std::vector<UiQuad> quads;

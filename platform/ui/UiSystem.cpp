@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Outline.h"
@@ -371,6 +372,9 @@ void UiSystem::OnFrameBegin(float) {
 }
 
 void UiSystem::OnRender() {
+    // Before this frame's text is laid out, while no glyph quad is held: the
+    // last frame's were drawn, and text lays itself out again after a drop.
+    Font::TrimAtlases();
     BuildDrawList();
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "UiTestScene.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBitmap.h"
 #include "platform/ui/WorldText.h"
 
 using namespace eng;
@@ -161,4 +163,45 @@ TEST(Font, ASweepOverEverySizeKeepsABoundedSetOfAtlases) {
     };
     ASSERT_EQ(&font->Atlas(100), &font->Atlas(96));
     EXPECT_NEAR(span(100) / span(96), 100.0f / 96.0f, 0.005f);
+}
+
+// Kept for good, every size a moving camera gave the labels in the world
+// stayed baked: the drawn game's heap grew by tens of megabytes. Frame by
+// frame the atlases are held to a budget (beyond what the frame itself
+// uses), and text whose atlas was dropped is laid out again on a live one,
+// exactly as before.
+TEST(Font, AtlasesAreHeldToABudgetFrameByFrameAndTextFollowsADrop) {
+    Font* font = Font::Get();
+    ASSERT_NE(font, nullptr);
+    Font::DropAtlases();  // whatever earlier tests baked
+    EXPECT_EQ(Font::AtlasBytes(), 0u);
+    const size_t budget = 2u << 20;
+    for (int size = 1; size <= 200; ++size) {
+        SCOPED_TRACE(size);
+        const GlyphAtlas& atlas = font->Atlas(size);
+        const size_t frame = static_cast<size_t>(atlas.bitmap->width()) * static_cast<size_t>(atlas.bitmap->height());
+        Font::TrimAtlases(budget);
+        EXPECT_LE(Font::AtlasBytes(), budget + frame);
+    }
+
+    UiTestScene s;
+    Text* label = s.Rect("label", nullptr, {0.5f, 0.5f}, {}, {1000, 400})->gameObject().AddComponent<Text>();
+    label->text = "Tuna";
+    label->fontSize = 30;
+    const std::vector<UiQuad> before = s.ui.BuildDrawList().quads();
+    ASSERT_FALSE(before.empty());
+    const uint64_t generation = Font::AtlasGeneration();
+    // Two trims with nothing drawn between: the label's atlas goes.
+    Font::TrimAtlases(0);
+    Font::TrimAtlases(0);
+    EXPECT_EQ(Font::AtlasBytes(), 0u);
+    EXPECT_GT(Font::AtlasGeneration(), generation);
+    const std::vector<UiQuad> after = s.ui.BuildDrawList().quads();
+    ASSERT_EQ(after.size(), before.size());
+    const UiBitmap* live = font->Atlas(30).bitmap.get();
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].bitmap, live) << "quad " << i << " points at the atlas held now";
+        EXPECT_EQ(after[i].position, before[i].position) << "quad " << i;
+        EXPECT_EQ(after[i].uv, before[i].uv) << "quad " << i;
+    }
 }
