@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "autoplay/Autopilot.h"
+#include "platform/content/ContentDir.h"
 #include "platform/host/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/EngineSystem.h"
@@ -68,6 +69,9 @@ std::vector<SystemOrder> SlotsAfterAFewFrames(const Mode& mode, bool& windowed) 
     if (mode.fixedStep) options.dt = 0.02f;
     options.seed = 1;
     options.store = (dir / "save.db").string();
+    // The game's own content, whatever folder an earlier test in this
+    // process left the content root on.
+    options.content = FISHING_CONTENT_DIR;
     if (mode.script) options.inputScript = script.string();
     std::vector<SystemOrder> slots;
     {
