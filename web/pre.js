@@ -64,11 +64,46 @@
   // The copy to IndexedDB after a commit: asynchronous; asked for while one
   // runs, it runs again once that one ends, so the last state always lands.
   var flushing = false, again = false, idle = [];
+  // IDBFS lists the folder when asked, but reads each file only once
+  // IndexedDB has answered, frames later. By then the game has run on: a
+  // close has checkpointed and deleted the -wal and -shm (the copy then
+  // fails on a file that is gone), or a commit has grown the -wal past the
+  // save.db it was listed with. So every copy takes the folder's bytes as they
+  // were when it was asked for, and IDBFS stores those: a save, its -wal and
+  // its -shm from the same moment.
+  var taken = null;
+  function takeFolder() {
+    taken = {};
+    IDBFS.getLocalSet(FS.lookupPath(SAVE_DIR).node.mount, function (err, local) {
+      if (err) throw err;
+      Object.keys(local.entries).forEach(function (path) {
+        takeEntry(path, function (e, entry) {
+          if (e) throw e;
+          if (entry.contents) entry.contents = entry.contents.slice();  // not a view on the live file
+          taken[path] = entry;
+        });
+      });
+    });
+  }
+  var takeEntry = null;
+  function loadTakenEntry(path, callback) {
+    if (taken && Object.prototype.hasOwnProperty.call(taken, path)) return callback(null, taken[path]);
+    return takeEntry(path, callback);
+  }
   function flush() {
     if (!owner) return;
     if (flushing) { again = true; return; }
     flushing = true;
+    try {
+      takeFolder();
+    } catch (e) {
+      taken = null;
+      flushing = false;
+      console.error('error: the save was not copied to IndexedDB: ' + e);
+      return;
+    }
     FS.syncfs(false, function (err) {
+      taken = null;
       flushing = false;
       if (err) console.error('error: the save was not copied to IndexedDB: ' + err);
       if (again) { again = false; flush(); return; }
@@ -95,6 +130,8 @@
   Module['preRun'].push(function () {
     FS.mkdir(SAVE_DIR);
     FS.mount(IDBFS, {}, SAVE_DIR);
+    takeEntry = IDBFS.loadLocalEntry;
+    IDBFS.loadLocalEntry = loadTakenEntry;
     addRunDependency('fishing-save');
     claimSave(function () {
       if (!owner) {

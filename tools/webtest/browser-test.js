@@ -98,6 +98,32 @@ test('the page runs 300 frames of Main undrawn with no console error', async () 
   });
 });
 
+// The copy to IndexedDB is asynchronous and the game runs on meanwhile: a
+// file that goes before the copy reads it (SQLite deletes the -wal and -shm
+// when the save closes) must not fail it, and the copy that follows leaves
+// it out of IndexedDB as well.
+test('a save file deleted while the copy to IndexedDB runs fails no copy', async () => {
+  await withBrowser(path.join(work, 'profile-vanish'), async (context) => {
+    const r = await runPage(context, '?scene=Main&nodraw&dt=0.02&seed=1&frames=2', 120000);
+    check(r.exit.status === 0, 'exit status ' + JSON.stringify(r.exit));
+    await r.page.evaluate(() => {
+      const FS = window.Module.FS;
+      window.fishingExit = undefined;
+      FS.writeFile('/save/save.db-probe', 'listed, then gone');
+      window.Module.fishingSaveChanged();
+      FS.unlink('/save/save.db-probe');
+      // Copies again once the first ends, then sets the exit marker.
+      window.Module.fishingExit(0);
+    });
+    await r.page.waitForFunction(() => window.fishingExit !== undefined, null, { timeout: 60000 });
+    check(r.errors.length === 0, 'console errors:\n' + r.errors.join('\n'));
+    const dir = path.join(work, 'vanish-save');
+    const store = await readSaveFromIndexedDb(r.page, dir);
+    check(fs.existsSync(store), 'no save.db in IndexedDB');
+    check(!fs.existsSync(path.join(dir, 'save.db-probe')), 'the deleted file is still in IndexedDB');
+  });
+});
+
 test('a bad option in the address ends the run with status 2 and says why', async () => {
   await withBrowser(path.join(work, 'profile-bad'), async (context) => {
     const r = await runPage(context, '?frames=many', 60000);
