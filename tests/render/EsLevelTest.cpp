@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,15 +39,7 @@
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "platform/ui/PngFile.h"
 
 namespace {
 
@@ -536,10 +529,10 @@ Picture RunAndCapture(const std::string& api, const GameFrame& f, std::string& o
     output = r.output;
     Picture p;
     p.bottomUp = false;
-    int n = 0;
-    if (unsigned char* pixels = stbi_load(png.c_str(), &p.width, &p.height, &n, 4)) {
-        p.rgba.assign(pixels, pixels + static_cast<size_t>(p.width) * p.height * 4);
-        stbi_image_free(pixels);
+    if (std::optional<RgbaImage> image = ReadPngFile(png)) {
+        p.width = image->width;
+        p.height = image->height;
+        p.rgba = std::move(image->pixels);
     }
     return p;
 }

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "RenderFixture.h"
 #include "platform/log/Log.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/PngFile.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -60,15 +55,14 @@ TEST(Screenshot, WritesGlRowsAsATopDownPng) {
     std::vector<uint8_t> rows = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
     std::string path = (std::filesystem::path(testing::TempDir()) / "flip.png").string();
     ASSERT_TRUE(Screenshot::WritePng(path, 2, 2, rows));
-    int w = 0, h = 0, n = 0;
-    unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(img, nullptr);
-    EXPECT_EQ(w, 2);
-    EXPECT_EQ(h, 2);
+    std::optional<RgbaImage> png = ReadPngFile(path);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 2);
+    EXPECT_EQ(png->height, 2);
+    const uint8_t* img = png->pixels.data();
     EXPECT_EQ(img[2], 255) << "top-left pixel is the top (blue) row";
     EXPECT_EQ(img[0], 0);
     EXPECT_EQ(img[8], 255) << "bottom-left pixel is red";
-    stbi_image_free(img);
 
     ScopedLogCapture log;
     EXPECT_FALSE(Screenshot::WritePng(path, 3, 2, rows)) << "size does not match the pixels";
