@@ -26,6 +26,7 @@
   });
   args.push('--store', SAVE_DIR + '/save.db');
   Module['arguments'] = args;
+  Module['canvas'] = document.getElementById('canvas');
 
   // The log: errors and warnings as such, so that a test can watch for them.
   Module['print'] = function (line) { console.log(line); };

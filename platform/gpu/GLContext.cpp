@@ -11,6 +11,10 @@
 
 #include "platform/log/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -26,9 +30,9 @@ std::mutex gDisplayMutex;
 struct GlVersion {
     int major, minor;
 };
+#if !defined(__EMSCRIPTEN__)
 constexpr GlVersion kTried[] = {{4, 5}, {4, 3}, {3, 3}};
 
-#if !defined(__EMSCRIPTEN__)
 std::string EglErrorText(const char* what) {
     char buf[96];
     snprintf(buf, sizeof buf, "%s failed (EGL error 0x%04x)", what, static_cast<unsigned>(eglGetError()));
@@ -83,6 +87,7 @@ GpuStatus GLContext::InitHeadless(GpuApi api) {
     Release();
 #if defined(__EMSCRIPTEN__)
     // A page draws into its canvas's context; there is no surfaceless EGL.
+    (void)api;
     return GpuStatus::Fail("the browser build has no headless context (it runs undrawn)");
 #else
     if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
@@ -153,6 +158,36 @@ GpuStatus GLContext::InitHeadless(GpuApi api) {
 GpuStatus GLContext::InitForWindow(SDL_Window* window, GpuApi api) {
     Release();
     if (!window) return GpuStatus::Fail("no window");
+#if defined(__EMSCRIPTEN__)
+    // The page's canvas gets its WebGL2 context from us rather than through
+    // SDL's EGL layer, which cannot ask for what the pictures depend on: no
+    // multisampling (the native frames have none), an opaque canvas, and the
+    // depth buffer the scene needs. The frame is read back (screenshots)
+    // before the browser shows it, so the drawing buffer need not be kept.
+    (void)api;
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.premultipliedAlpha = EM_FALSE;
+    attrs.preserveDrawingBuffer = EM_FALSE;
+    attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    attrs.failIfMajorPerformanceCaveat = EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE page = emscripten_webgl_create_context("#canvas", &attrs);
+    if (page <= 0) return GpuStatus::Fail("the page's canvas gives no WebGL2 context (error " + std::to_string(page) + ")");
+    pageContext_ = page;
+    window_ = window;
+    kind_ = Kind::Window;
+    if (emscripten_webgl_make_context_current(page) != EMSCRIPTEN_RESULT_SUCCESS) {
+        Release();
+        return GpuStatus::Fail("cannot make the page's WebGL2 context current");
+    }
+    return FinishInit(GpuApi::Es);
+#else
     SDL_GLContext context = nullptr;
     std::string lastError;
     if (api == GpuApi::Es) {
@@ -180,6 +215,7 @@ GpuStatus GLContext::InitForWindow(SDL_Window* window, GpuApi api) {
         return s;
     }
     return FinishInit(api);
+#endif
 }
 
 GpuStatus GLContext::FinishInit(GpuApi api) {
@@ -235,18 +271,30 @@ bool GLContext::MakeCurrent() {
         eglBindAPI(es_ ? EGL_OPENGL_ES_API : EGL_OPENGL_API);
         ok = eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext_);
     }
-    else if (kind_ == Kind::Window)
+    else if (kind_ == Kind::Window) {
+#if defined(__EMSCRIPTEN__)
+        ok = emscripten_webgl_make_context_current(pageContext_) == EMSCRIPTEN_RESULT_SUCCESS;
+#else
         ok = SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(sdlContext_)) == 0;
+#endif
+    }
     if (ok) tCurrent = this;
     return ok;
 }
 
 void GLContext::SwapBuffers() {
+#if !defined(__EMSCRIPTEN__)  // the browser shows the canvas when the frame's callback returns
     if (kind_ == Kind::Window) SDL_GL_SwapWindow(window_);
+#endif
 }
 
 bool GLContext::SetSwapInterval(int interval) {
+#if defined(__EMSCRIPTEN__)
+    (void)interval;  // the page's frames come with the display's (requestAnimationFrame)
+    return kind_ == Kind::Window;
+#else
     return kind_ == Kind::Window && SDL_GL_SetSwapInterval(interval) == 0;
+#endif
 }
 
 void GLContext::Release() {
@@ -259,8 +307,14 @@ void GLContext::Release() {
             eglDestroyContext(eglDisplay_, eglContext_);
         }
     } else if (kind_ == Kind::Window) {
+#if defined(__EMSCRIPTEN__)
+        if (emscripten_webgl_get_current_context() == pageContext_) emscripten_webgl_make_context_current(0);
+        emscripten_webgl_destroy_context(pageContext_);
+        pageContext_ = 0;
+#else
         if (SDL_GL_GetCurrentContext() == sdlContext_) SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext_));
+#endif
     }
     kind_ = Kind::None;
     eglDisplay_ = eglContext_ = sdlContext_ = nullptr;

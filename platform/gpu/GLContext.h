@@ -123,6 +123,7 @@ private:
     void* eglDisplay_ = nullptr;
     void* eglContext_ = nullptr;
     void* sdlContext_ = nullptr;
+    intptr_t pageContext_ = 0;  // the browser's WebGL2 context on the page's canvas
     SDL_Window* window_ = nullptr;
     std::string renderer_, version_;
     int major_ = 0, minor_ = 0;

@@ -91,6 +91,11 @@ void ProgramInterface::Build(uint32_t program) {
 }
 
 void ProgramInterface::BuildWithoutInterfaceQueries(uint32_t program) {
+    // WebGL resolves a uniform's location on the bound program whatever
+    // program a query names: the program is bound while it is read.
+    GLint bound = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+    glUseProgram(program);
     GLint count = 0, longest = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
@@ -117,6 +122,7 @@ void ProgramInterface::BuildWithoutInterfaceQueries(uint32_t program) {
         auto [it, added] = uniforms_.emplace(std::move(n), u);
         if (added) bySlot_.push_back(&it->second);
     }
+    glUseProgram(static_cast<GLuint>(bound));
     FindInstanceAttributes(program);
 }
 

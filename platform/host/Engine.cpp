@@ -64,6 +64,9 @@ namespace {
 // An X or Wayland display, or an SDL video driver chosen by hand (the
 // offscreen one in tests).
 bool HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+    return true;  // the page's canvas
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* v = std::getenv(name); v && *v) return true;
     return false;

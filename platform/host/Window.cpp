@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+
 #include "platform/input/Input.h"
 #include "platform/ui/PngFile.h"
 
@@ -17,8 +21,15 @@ GpuStatus Window::Open(const std::string& title, int width, int height, GpuApi a
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+#if defined(__EMSCRIPTEN__)
+    // The page's canvas: the page sizes it (its CSS box times the pixel
+    // ratio it picks) and the context is made on it directly, so SDL neither
+    // resizes it nor makes a GL surface for it.
+    const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -61,7 +72,11 @@ void Window::Close() {
 
 Vec2i Window::drawableSize() const {
     int w = 0, h = 0;
+#if defined(__EMSCRIPTEN__)
+    if (window_) emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
     if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+#endif
     return {w, h};
 }
 
@@ -102,6 +117,12 @@ bool Window::PumpEvents() {
         }
         Input::HandleEvent(e);
     }
+#if defined(__EMSCRIPTEN__)
+    // The page resizes its canvas without an SDL event (a turned phone, a
+    // changed pixel ratio): drags are measured on its size as it is now.
+    if (Vec2i size = drawableSize(); size.x > 0 && size.y > 0 && size != Input::screenSize())
+        Input::SetScreenSize(size.x, size.y);
+#endif
     return !quit_;
 }
 
