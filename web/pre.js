@@ -150,12 +150,19 @@
   Module['onRuntimeInitialized'] = function () {
     startedAt = performance.now();
     status('Running.');
-    // Hidden or going away: commit and copy at once.
-    var hidden = function () { if (Module['_fishing_page_hidden']) Module['_fishing_page_hidden'](); };
+    // Hidden or going away: the game pauses with its sound, as in the
+    // background natively, and the save is committed and copied at once.
+    // Shown again (a page kept in the back-forward cache comes back through
+    // pageshow): the game goes on. The game takes a repeat (pagehide after
+    // visibilitychange) in its stride; the save is only copied again.
+    var call = function (name) { if (Module[name]) Module[name](); };
+    var hidden = function () { call('_fishing_page_hidden'); };
+    var shown = function () { if (document.visibilityState === 'visible') call('_fishing_page_visible'); };
     document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden') hidden();
+      if (document.visibilityState === 'hidden') hidden(); else shown();
     });
     window.addEventListener('pagehide', hidden);
+    window.addEventListener('pageshow', function (e) { if (e.persisted) shown(); });
   };
   Module['onAbort'] = function (what) {
     console.error('error: the game stopped: ' + what);

@@ -31,7 +31,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <dlfcn.h>
 #endif
 
@@ -326,6 +328,25 @@ void QuietAlsa() {
 }
 #endif
 
+// The page's side of the Web Audio context SDL made (web/audio.js): it
+// starts the context on the player's first tap or key, and suspends it while
+// the game is paused, so a hidden tab spends nothing on mixing silence.
+#if defined(__EMSCRIPTEN__)
+void TellPageOpened(bool paused) {
+    EM_ASM({
+        if (Module.fishingAudioOpened) Module.fishingAudioOpened($0);
+    }, paused);
+}
+void TellPagePaused(bool paused) {
+    EM_ASM({
+        if (Module.fishingAudioPaused) Module.fishingAudioPaused($0);
+    }, paused);
+}
+#else
+void TellPageOpened(bool) {}
+void TellPagePaused(bool) {}
+#endif
+
 bool TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -370,6 +391,7 @@ void AudioManager::Init(bool headless) {
     s.channelOwner.assign(kFirstChannelCount, 0);
     s.initialized = true;
     s.warnedNoChannel = false;
+    TellPageOpened(s.paused);
 }
 
 namespace {
@@ -471,6 +493,7 @@ void AudioManager::PauseAll() {
     if (s.paused) return;
     s.paused = true;
     if (s.initialized) PauseChannels(-1);
+    TellPagePaused(true);
 }
 
 void AudioManager::ResumeAll() {
@@ -478,6 +501,7 @@ void AudioManager::ResumeAll() {
     if (!s.paused) return;
     s.paused = false;
     if (s.initialized) Mix_Resume(-1);
+    TellPagePaused(false);
 }
 
 bool AudioManager::IsPaused() { return S().paused; }

@@ -21,6 +21,7 @@
 #include "platform/host/MainLoop.h"
 #include "platform/host/ProcessState.h"
 #include "platform/host/StoreCommitSystem.h"
+#include "platform/host/WebPage.h"
 #include "platform/host/Window.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -129,8 +130,11 @@ void Engine::StartGraphics() {
 
 // Going to the background pauses the game, mutes it and saves; coming back
 // resumes. The frame clock restarts so the pause is not one long frame.
+// The window (natively) and the page (its tab hidden) both call it, so
+// every step takes a repeat in its stride.
 void Engine::OnBackground(bool background) {
     Application::SetPaused(background);
+    MainLoop::Hold(background);
     if (background) {
         AudioManager::PauseAll();
         (void)SettingsStore::Commit();
@@ -191,6 +195,7 @@ bool Engine::Start() {
     script_ = script.commands();
     if (!StartWorld()) return false;
     started_ = true;
+    WebPage::SetBackgroundHandler([this](bool background) { OnBackground(background); });
     return true;
 }
 
@@ -324,13 +329,20 @@ bool Engine::RunFrame() {
     const float minFrame = 1.0f / 60.0f;
     if (!started_ || outOfFrames()) return false;
     if (Application::quitRequested()) return false;
-    if (window_) {
-        if (!window_->PumpEvents()) return false;
-        if (Application::isPaused()) {
-            // The page calls again on its own schedule; natively wait here.
-            if (!MainLoop::BrowserDriven()) window_->WaitEvent(100);
-            return true;
+    if (window_ && !window_->PumpEvents()) return false;
+    // Paused with or without a window (the page hides an undrawn run too):
+    // the world does not step.
+    if (Application::isPaused()) {
+        // The page calls again on its own schedule; natively wait here.
+        if (!MainLoop::BrowserDriven()) {
+            if (window_)
+                window_->WaitEvent(100);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        return true;
+    }
+    if (window_) {
         Vec2i size = window_->drawableSize();
         if (target_ && (size.x != target_->width() || size.y != target_->height())) target_->Resize(size.x, size.y);
     } else if (target_) {
@@ -409,6 +421,7 @@ void Engine::StopBeforeExit() { Stop(true); }
 void Engine::Stop(bool processExits) {
     if (stopped_) return;
     stopped_ = true;
+    WebPage::SetBackgroundHandler(nullptr);
     Application::quitting().Invoke();
     // The world's schools and meshes release GL objects: the context goes last.
     EndWorld();

@@ -11,6 +11,9 @@ namespace eng {
 
 #if defined(__EMSCRIPTEN__)
 namespace {
+bool gLoopRunning = false;
+bool gHeld = false;
+
 struct BrowserLoop {
     std::function<bool()> pass;
     std::function<void()> done;
@@ -29,6 +32,7 @@ void BrowserPass(void* arg) {
     while (more && loop->fastest && emscripten_get_now() - start < kFastestSliceMs) more = loop->pass();
     if (more) return;
     emscripten_cancel_main_loop();
+    gLoopRunning = false;
     std::unique_ptr<BrowserLoop> ended(loop);
     ended->done();
 }
@@ -39,9 +43,23 @@ void MainLoop::Run(std::function<bool()> pass, std::function<void()> done, bool 
     // No simulated infinite loop: main returns and the page keeps the module.
     emscripten_set_main_loop_arg(&BrowserPass, loop, 0, 0);
     if (fastest) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    gLoopRunning = true;
+    if (gHeld) emscripten_pause_main_loop();
 }
 
 bool MainLoop::BrowserDriven() { return true; }
+
+// Resuming a loop that has ended would restart nothing (or worse, a stale
+// one), so only a running loop is paused and resumed.
+void MainLoop::Hold(bool held) {
+    if (held == gHeld) return;
+    gHeld = held;
+    if (!gLoopRunning) return;
+    if (held)
+        emscripten_pause_main_loop();
+    else
+        emscripten_resume_main_loop();
+}
 #else
 void MainLoop::Run(std::function<bool()> pass, std::function<void()> done, bool) {
     while (pass()) {
@@ -50,6 +68,8 @@ void MainLoop::Run(std::function<bool()> pass, std::function<void()> done, bool)
 }
 
 bool MainLoop::BrowserDriven() { return false; }
+
+void MainLoop::Hold(bool) {}
 #endif
 
 }  // namespace eng

@@ -16,6 +16,10 @@ public:
     // True in the browser build: Run returns before the loop is over, and
     // waits (the headless frame pacing, a paused window) are left to the page.
     static bool BrowserDriven();
+    // A paused game (the page hidden) asks the page for no frames until it is
+    // released; natively the paused loop waits for events itself, so this
+    // does nothing there.
+    static void Hold(bool held);
 };
 
 }  // namespace eng

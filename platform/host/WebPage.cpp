@@ -1,13 +1,24 @@
 #include "platform/host/WebPage.h"
 
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
+#include <utility>
 
 #include "platform/storage/SaveSync.h"
 #include "platform/storage/SettingsStore.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include "platform/runtime/Time.h"
 #endif
 
 namespace eng {
+
+namespace {
+std::function<void(bool)>& Handler() {
+    static std::function<void(bool)> handler;
+    return handler;
+}
+}  // namespace
 
 int WebPage::Exit(int code) {
 #if defined(__EMSCRIPTEN__)
@@ -18,14 +29,28 @@ int WebPage::Exit(int code) {
     return code;
 }
 
+void WebPage::SetBackgroundHandler(std::function<void(bool)> handler) { Handler() = std::move(handler); }
+
+void WebPage::SetHidden(bool hidden) {
+    if (Handler()) {
+        Handler()(hidden);
+    } else if (hidden) {
+        (void)SettingsStore::Commit();
+    }
+    // Hidden may be the last the page runs (a phone kills background tabs):
+    // the copy starts now, not after the next commit.
+    if (hidden) SaveSync::FilesChanged();
+}
+
 }  // namespace eng
 
 #if defined(__EMSCRIPTEN__)
-// The page hides (another tab, the phone's home screen) or goes away: what
-// the game wrote is committed and copied to IndexedDB at once, as the
-// background pause saves natively.
-extern "C" EMSCRIPTEN_KEEPALIVE void fishing_page_hidden() {
-    (void)eng::SettingsStore::Commit();
-    eng::SaveSync::FilesChanged();
-}
+// Called by the page's visibilitychange, pagehide and pageshow handlers.
+extern "C" EMSCRIPTEN_KEEPALIVE void fishing_page_hidden() { eng::WebPage::SetHidden(true); }
+extern "C" EMSCRIPTEN_KEEPALIVE void fishing_page_visible() { eng::WebPage::SetHidden(false); }
+
+// The world's clock as the page can read it: seconds of game time and frames
+// stepped (doubles, so JavaScript reads them as plain numbers).
+extern "C" EMSCRIPTEN_KEEPALIVE double fishing_game_time() { return eng::Time::time(); }
+extern "C" EMSCRIPTEN_KEEPALIVE double fishing_game_frames() { return static_cast<double>(eng::Time::frameCount()); }
 #endif

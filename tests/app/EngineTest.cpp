@@ -12,7 +12,9 @@
 #include "platform/audio/AudioManager.h"
 #include "platform/host/Application.h"
 #include "platform/host/Engine.h"
+#include "platform/host/WebPage.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/World.h"
 #include "platform/storage/SettingsStore.h"
 
 using namespace eng;
@@ -55,6 +57,54 @@ TEST(EngineTest, GoingToTheBackgroundPausesMutesAndSaves) {
     unsetenv("SDL_VIDEODRIVER");
 
     // The committed balance is in the file.
+    ASSERT_TRUE(SettingsStore::Open(store.path()).Clean());
+    EXPECT_EQ(SettingsStore::GetInt("TotalCoins"), 42);
+    SettingsStore::UseInMemory();
+}
+
+// The page hiding is the browser's background, and an undrawn run has no
+// window to report it: the page's call must pause the world all the same,
+// and once the engine has stopped it must reach nothing.
+TEST(EngineTest, AHiddenPagePausesTheWorldWithoutAWindow) {
+    const testsupport::SaveFile store("engine-hidden");
+    RunnerOptions options;
+    options.frames = 3;
+    options.dt = 0.02f;
+    options.noDraw = true;
+    options.scene = "LitScene";
+    options.content = FISHING_TEST_DATA;
+    options.store = store.path();
+    {
+        Engine engine(options);
+        ASSERT_TRUE(engine.Start()) << engine.error();
+        ASSERT_FALSE(engine.windowed());
+        engine.BeginRun();
+        ASSERT_TRUE(engine.RunFrame());
+        const uint64_t stepped = engine.world().time().frameCount;
+        const double time = engine.world().time().time;
+
+        SettingsStore::SetInt("TotalCoins", 42);
+        WebPage::SetHidden(true);
+        EXPECT_TRUE(Application::isPaused());
+        EXPECT_TRUE(AudioManager::IsPaused());
+        EXPECT_FALSE(SettingsStore::HasPendingWrites());
+        // Still running, but the world does not step and --frames is not spent.
+        EXPECT_TRUE(engine.RunFrame());
+        EXPECT_TRUE(engine.RunFrame());
+        EXPECT_EQ(engine.world().time().frameCount, stepped);
+        EXPECT_EQ(engine.world().time().time, time);
+
+        WebPage::SetHidden(false);
+        EXPECT_FALSE(Application::isPaused());
+        EXPECT_FALSE(AudioManager::IsPaused());
+        EXPECT_EQ(engine.Run(), 0);
+        EXPECT_EQ(engine.world().time().frameCount, stepped + 2);
+        engine.Stop();
+    }
+    WebPage::SetHidden(true);
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_FALSE(AudioManager::IsPaused());
+
     ASSERT_TRUE(SettingsStore::Open(store.path()).Clean());
     EXPECT_EQ(SettingsStore::GetInt("TotalCoins"), 42);
     SettingsStore::UseInMemory();
