@@ -103,15 +103,17 @@ module.exports = function (test, env) {
     try { return await f(context); } finally { await context.close(); }
   }
 
-  // Each way a player first touches the page. A touch starts sound only at
-  // its end (its start is no user gesture to the browser), so it shows the
-  // page's own listeners at work, not only Emscripten's.
+  // Each way a player first touches the page. A touch lets a page start
+  // sound only at its end, and on the drawn canvas SDL takes the touch's
+  // events, so the browser makes no mouse events or click of it: only the
+  // page's own listener for a touch's end starts the sound there
+  // (Emscripten's listens for a touch's start).
   const gestures = [
     { name: 'a click on the drawn canvas', query: '?scene=Main&seed=1', options: {},
       act: (page) => page.mouse.click(200, 400) },
     { name: 'a key', query: '?scene=Main&nodraw&seed=1', options: {},
       act: (page) => page.keyboard.press('Space') },
-    { name: 'a tap on a touch screen', query: '?scene=Main&nodraw&seed=1', options: { hasTouch: true },
+    { name: 'a tap on the drawn canvas of a touch screen', query: '?scene=Main&seed=1', options: { hasTouch: true },
       act: (page) => page.touchscreen.tap(200, 400) },
   ];
   for (const g of gestures) {
@@ -203,15 +205,18 @@ module.exports = function (test, env) {
 
   // The switches are saved keys; a save with them set, put where the page
   // keeps its save, is what a player who switched them off comes back to.
-  // The autopilot plays (catching fish makes a splash) so that effects are
-  // asked for; music plays from the start.
+  // Music (the background loop, the island's ambience, footsteps, the boat's
+  // engine) plays from the start; effects need play, so there the autopilot
+  // plays up to its first sale, which rings the till, and on for a second.
   const switches = [
-    { name: 'music and effects off: nothing is heard while the autopilot plays', music: 1, sounds: 1,
-      query: '?autoplay&nodraw&dt=0.02&seed=1', heard: false },
+    { name: 'music and effects off: nothing is heard up to the autopilot\'s first sale', music: 1, sounds: 1,
+      query: '?autoplay&nodraw&dt=0.02&seed=1', until: 'first sale', heard: false },
     { name: 'music off, effects on: the autopilot\'s effects are heard', music: 1, sounds: 0,
-      query: '?autoplay&nodraw&dt=0.02&seed=1', heard: true },
+      query: '?autoplay&nodraw&dt=0.02&seed=1', until: 'first sale', heard: true },
     { name: 'effects off, music on: the music is heard', music: 0, sounds: 1,
       query: '?scene=Main&nodraw&seed=1', heard: true },
+    { name: 'music off, idle: nothing is heard', music: 1, sounds: 0,
+      query: '?scene=Main&nodraw&seed=1', heard: false },
   ];
   switches.forEach((s, i) => {
     test('the settings\' switches in the browser: ' + s.name, async () => {
@@ -226,7 +231,11 @@ module.exports = function (test, env) {
           'c.execute("insert or replace into settings(key,kind,value) values(\'SettingsSoundsOff\',\'int\',?)",(int(sys.argv[3]),))\n' +
           'c.commit()\nc.close()\n', file, String(s.music), String(s.sounds)]);
         const bytes = Array.from(fs.readFileSync(file));
-        await first.read(`new Promise((resolve, reject) => {
+        // Written from a page of the same origin that runs no game: the
+        // game's page copies its own save over IndexedDB when it goes away.
+        await first.page.close();
+        const blank = await openGame(context, base + '/no-game-here');
+        await blank.read(`new Promise((resolve, reject) => {
           const open = indexedDB.open('/save');
           open.onerror = () => reject(open.error);
           open.onsuccess = () => {
@@ -243,19 +252,26 @@ module.exports = function (test, env) {
             t.onerror = () => reject(t.error);
           };
         })`);
-        await first.page.close();
+        await blank.page.close();
 
         const r = await openGame(context, base + '/' + s.query);
         await r.waitFor(RUNNING + ' && window.fishingAudio.state === "running"', 60000, 'the game running with its sound');
         check(r.log.some((l) => l.includes("settings store '/save/save.db' opened")), 'the save with the switches was not opened');
+        if (s.until) {
+          const end = Date.now() + 120000;
+          while (!r.log.some((l) => l.includes(s.until))) {
+            check(Date.now() < end, 'the autopilot did not reach its ' + s.until);
+            await sleep(100);
+          }
+        }
+        // A second or more of mixed buffers from here, with the game playing on.
+        const start = await r.read(STATE);
+        await r.waitFor('window.fishingAudio.callbacks > ' + (start.audio.callbacks + 50), 30000, '50 buffers mixed');
+        const end = await r.read(STATE);
+        check(end.time > start.time, 'the game did not play on: ' + start.time + ' -> ' + end.time + ' s');
         if (s.heard) {
-          await r.waitFor('window.fishingAudio.heard > 0', 60000, 'something heard');
+          check(end.audio.heard > 0, 'nothing heard in ' + end.audio.callbacks + ' buffers');
         } else {
-          // Some seconds of mixed buffers while the game plays on.
-          const start = await r.read(STATE);
-          await r.waitFor('window.fishingAudio.callbacks > ' + (start.audio.callbacks + 200), 30000, '200 buffers mixed');
-          const end = await r.read(STATE);
-          check(end.time > start.time + 5, 'the game did not play on: ' + start.time + ' -> ' + end.time + ' s');
           check(end.audio.heard === 0, end.audio.heard + ' of ' + end.audio.callbacks + ' buffers carried sound');
         }
         check(r.errors.length === 0, 'console errors:\n' + r.errors.join('\n'));
