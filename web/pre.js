@@ -163,6 +163,10 @@
     });
     window.addEventListener('pagehide', hidden);
     window.addEventListener('pageshow', function (e) { if (e.persisted) shown(); });
+    // A page opened in a background tab starts hidden, with no event to say
+    // so: the game, started by now, pauses until it is shown.
+    Module['postRun'] = Module['postRun'] || [];
+    Module['postRun'].push(function () { if (document.visibilityState === 'hidden') hidden(); });
   };
   Module['onAbort'] = function (what) {
     console.error('error: the game stopped: ' + what);

@@ -16,8 +16,9 @@ const { check, withBrowser, readSaveFromIndexedDb, chromiumPath, launchArgs } = 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A page of the game with its console watched, and a DevTools session on it.
-async function openGame(context, url) {
+async function openGame(context, url, initScript) {
   const page = await context.newPage();
+  if (initScript) await page.addInitScript(initScript);
   const log = [];
   const errors = [];
   page.on('console', (m) => { log.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
@@ -56,6 +57,8 @@ const HIDE = '(() => {' +
   ' Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });' +
   ' Object.defineProperty(document, "hidden", { configurable: true, get: () => true });' +
   ' document.dispatchEvent(new Event("visibilitychange")); })()';
+const HIDDEN_FROM_THE_START = 'Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });' +
+  ' Object.defineProperty(document, "hidden", { configurable: true, get: () => true });';
 const SHOW = '(() => { delete document.visibilityState; delete document.hidden;' +
   ' document.dispatchEvent(new Event("visibilitychange")); })()';
 
@@ -199,6 +202,21 @@ module.exports = function (test, env) {
       await r.waitFor('window.fishingAudio.state === "running" && window.fishingAudio.callbacks > ' +
         hidden.audio.callbacks, 5000, 'the sound going on');
       check(!(await r.read('window.fishingAudio.paused')), 'the sound is still paused');
+      check(r.errors.length === 0, 'console errors:\n' + r.errors.join('\n'));
+    });
+  });
+
+  test('a page opened in a background tab waits, paused, until it is shown', async () => {
+    await withBrowser(path.join(work, 'profile-opened-hidden'), async (context) => {
+      const r = await openGame(context, base + '/?scene=Main&nodraw&dt=0.02&seed=1', HIDDEN_FROM_THE_START);
+      await r.waitFor('window.Module && window.Module.calledRun && window.fishingAudio.state !== "none"', 60000,
+        'the game started');
+      await sleep(1500);
+      const hidden = await r.read(STATE);
+      check(hidden.frames === 0, hidden.frames + ' frames ran while the page was hidden');
+      check(hidden.audio.paused, 'the sound is not paused while hidden');
+      await r.read(SHOW);
+      await r.waitFor('window.Module._fishing_game_frames() > 30', 10000, 'frames once shown');
       check(r.errors.length === 0, 'console errors:\n' + r.errors.join('\n'));
     });
   });
