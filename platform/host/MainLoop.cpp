@@ -49,8 +49,8 @@ void MainLoop::Run(std::function<bool()> pass, std::function<void()> done, bool 
 
 bool MainLoop::BrowserDriven() { return true; }
 
-// Resuming a loop that has ended would restart nothing (or worse, a stale
-// one), so only a running loop is paused and resumed.
+// Only a running loop is paused and resumed: a loop that has ended has no
+// pass left for Emscripten to call.
 void MainLoop::Hold(bool held) {
     if (held == gHeld) return;
     gHeld = held;
