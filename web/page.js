@@ -21,6 +21,8 @@
   // it costs too much (see the frame-rate watch below); never below 1.
   var cap = Infinity;
   var page = window.fishingPage = { ratio: 1, fps: null, stepsDown: [] };
+  // Where the UI lies now (platform/ui/WidgetReport.h); null until the game runs.
+  page.widgets = function () { return running ? JSON.parse(UTF8ToString(Module['_fishing_widget_report']())) : null; };
 
   function sizeCanvas() {
     var vw = Math.max(1, Math.floor(window.innerWidth));
