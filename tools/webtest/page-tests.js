@@ -23,7 +23,10 @@ async function sceneShown(page, scene, widget) {
 }
 
 // Fingers through the browser's own touch input (as a touch screen
-// delivers them): points in CSS pixels of the page, each {x, y, id}.
+// delivers them): points in CSS pixels of the page, each {x, y, id}. The
+// tests number their fingers from 11, apart from the pointer ids the
+// browser gives them (from 2): were SDL's touch handling still on the canvas,
+// its fingers would then never pass for the page's in the game's input.
 async function touchScreen(context, page) {
   const cdp = await context.newCDPSession(page);
   const send = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
@@ -67,12 +70,12 @@ module.exports = function (test, env) {
       const from = await toPage(page, { x: stick.x + stick.w / 2, y: stick.y + stick.h * 0.7 });
       const to = { x: from.x, y: from.y - 80 };
       const touch = await touchScreen(context, page);
-      const first = { x: from.x, y: from.y, id: 1 };
+      const first = { x: from.x, y: from.y, id: 11 };
       await touch.start([first]);
-      for (let i = 1; i <= 4; i++) await touch.move([{ x: to.x, y: from.y - 20 * i, id: 1 }]);
-      const held = { x: to.x, y: to.y, id: 1 };
+      for (let i = 1; i <= 4; i++) await touch.move([{ x: to.x, y: from.y - 20 * i, id: 11 }]);
+      const held = { x: to.x, y: to.y, id: 11 };
       await page.waitForTimeout(300);
-      const second = { x: gear.x, y: gear.y, id: 2 };
+      const second = { x: gear.x, y: gear.y, id: 12 };
       await touch.start([held, second]);
       await page.waitForTimeout(100);
       await touch.end([second]);  // the fingers that lift
@@ -107,17 +110,17 @@ module.exports = function (test, env) {
       const gear = await toPage(page, centre(hud.widgets.find((w) => w.name === 'SettingsButton')));
       const from = await toPage(page, { x: stick.x + stick.w / 2, y: stick.y + stick.h * 0.7 });
       const touch = await touchScreen(context, page);
-      const first = { x: gear.x, y: gear.y, id: 1 };
+      const first = { x: gear.x, y: gear.y, id: 11 };
       await touch.start([first]);
-      await touch.start([first, { x: from.x, y: from.y, id: 2 }]);
-      for (let i = 1; i <= 4; i++) await touch.move([first, { x: from.x, y: from.y - 20 * i, id: 2 }]);
+      await touch.start([first, { x: from.x, y: from.y, id: 12 }]);
+      for (let i = 1; i <= 4; i++) await touch.move([first, { x: from.x, y: from.y - 20 * i, id: 12 }]);
       await page.waitForTimeout(1500);
       const held = await widgets(page);
       check(!held.widgets.some((w) => w.name === 'JoystickRing'), 'the second finger took the stick');
       await touch.end([first]);
       await sceneShown(page, 'Main', 'SettingsPanel');
       await page.waitForFunction(() => window.fishingExit !== undefined, null, { timeout: 120000 });
-      await touch.end([{ x: from.x, y: from.y - 80, id: 2 }]);
+      await touch.end([{ x: from.x, y: from.y - 80, id: 12 }]);
       const save = readSave(await readSaveFromIndexedDb(page, path.join(work, 'tap-save')));
       const z = save.ChracterPosV3Z && save.ChracterPosV3Z[1];
       check(Math.abs(z - 2) < 0.5, 'the character walked to z ' + z + ' (it starts at z 2)');
