@@ -2,6 +2,7 @@
 // time; the HUD fits every phone and tablet shape; the browser's back and
 // Escape are the back key.
 'use strict';
+const fs = require('fs');
 const path = require('path');
 const { check, withBrowser, readSaveFromIndexedDb, readSave } = require('./harness');
 
@@ -50,6 +51,48 @@ module.exports = function (test, env) {
   const { base, work } = env;
   const phone = (width, height, scale) => ({ viewport: { width, height }, deviceScaleFactor: scale || 1,
     hasTouch: true, isMobile: true });
+
+  // The page while the game loads and once it runs: its loading display
+  // (what the content's download and the start-up report) gives way to the
+  // canvas; the title and the icon are the app's own.
+  test('page: the loading display gives way to the canvas; the title and icon are the app\'s', async () => {
+    await withBrowser(path.join(work, 'profile-loading'), async (context) => {
+      const page = await context.newPage();
+      await page.addInitScript(() => {
+        window.statusTexts = [];
+        document.addEventListener('DOMContentLoaded', () => {
+          const el = document.getElementById('status');
+          new MutationObserver(() => window.statusTexts.push(el.textContent)).observe(el, { childList: true, subtree: true, characterData: true });
+        });
+      });
+      // The content is held back until the loading display has been seen.
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      await page.route('**/fishing.data', async (route) => { await held; await route.continue(); });
+      await page.goto(base + '/?scene=Main&dt=0.02&seed=1');
+      const shown = () => page.evaluate(() => ({
+        loading: !document.getElementById('loading').hidden && document.getElementById('loading').offsetHeight > 0,
+        canvas: document.getElementById('canvas').offsetHeight > 0,
+      }));
+      const before = await shown();
+      check(before.loading && !before.canvas, 'while loading: ' + JSON.stringify(before));
+      release();
+      await sceneShown(page, 'Main', 'SettingsButton');
+      const after = await shown();
+      check(!after.loading && after.canvas, 'once running: ' + JSON.stringify(after));
+      const texts = await page.evaluate(() => window.statusTexts);
+      check(texts.some((t) => /^Loading… \d+%$/.test(t)), 'no download progress shown: ' + JSON.stringify(texts));
+      check(await page.title() === 'Fishing Island', 'title ' + await page.title());
+      const icon = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel=icon]');
+        const reply = await fetch(link.href);
+        return { type: link.type, status: reply.status, bytes: Array.from(new Uint8Array(await reply.arrayBuffer())) };
+      });
+      const own = fs.readFileSync(path.join(__dirname, '..', '..', 'content', 'sprites', 'app_icon.png'));
+      check(icon.status === 200 && Buffer.from(icon.bytes).equals(own), 'the page icon is not the window icon: ' +
+        JSON.stringify({ type: icon.type, status: icon.status, bytes: icon.bytes.length }));
+    }, phone(390, 844));
+  });
 
   // From the start of the main scene the path leads north onto the pier,
   // where the boat is moored: held forward, the character boards it after
@@ -177,23 +220,34 @@ module.exports = function (test, env) {
     }, phone(360, 640));
   });
 
-  test('page: the canvas is drawn at the device pixel ratio', async () => {
+  test('page: the canvas is drawn at the device pixel ratio, or at ?size when given', async () => {
     await withBrowser(path.join(work, 'profile-ratio'), async (context) => {
-      const page = await context.newPage();
-      await page.goto(base + '/?scene=Main&dt=0.02&seed=1');
-      const hud = await sceneShown(page, 'Main', 'SettingsButton');
-      const seen = await page.evaluate(() => {
-        const c = document.getElementById('canvas');
-        const r = c.getBoundingClientRect();
-        return { w: r.width, h: r.height, bufferW: c.width, bufferH: c.height, ratio: window.fishingPage.ratio,
-          steps: window.fishingPage.stepsDown };
-      });
-      check(seen.w === 390 && seen.h === 844, 'the canvas is ' + seen.w + 'x' + seen.h + ' on the page');
+      const seen = async (query) => {
+        const page = await context.newPage();
+        await page.goto(base + '/?scene=Main&dt=0.02&seed=1' + query);
+        const hud = await sceneShown(page, 'Main', 'SettingsButton');
+        const out = await page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          const r = c.getBoundingClientRect();
+          return { x: r.left, y: r.top, w: r.width, h: r.height, bufferW: c.width, bufferH: c.height,
+            ratio: window.fishingPage.ratio, steps: window.fishingPage.stepsDown };
+        });
+        check(hud.width === out.bufferW && hud.height === out.bufferH,
+          query + ': the UI is laid out for ' + hud.width + 'x' + hud.height);
+        await page.close();
+        return out;
+      };
+      const dpr = await seen('');
+      check(dpr.w === 390 && dpr.h === 844, 'the canvas is ' + dpr.w + 'x' + dpr.h + ' on the page');
       // A slow machine may already have stepped the ratio down; it says so.
-      check(seen.ratio === 2 || seen.steps.length > 0, 'drawing at ' + seen.ratio + ' without stepping down');
-      check(seen.bufferW === Math.round(390 * seen.ratio) && seen.bufferH === Math.round(844 * seen.ratio),
-        'the drawing buffer is ' + seen.bufferW + 'x' + seen.bufferH + ' at ratio ' + seen.ratio);
-      check(hud.width === seen.bufferW, 'the UI is laid out for ' + hud.width + ' pixels across');
+      check(dpr.ratio === 2 || dpr.steps.length > 0, 'drawing at ' + dpr.ratio + ' without stepping down');
+      check(dpr.bufferW === Math.round(390 * dpr.ratio) && dpr.bufferH === Math.round(844 * dpr.ratio),
+        'the drawing buffer is ' + dpr.bufferW + 'x' + dpr.bufferH + ' at ratio ' + dpr.ratio);
+      // The runner's --size: that many pixels, shown as large as fits, centred.
+      const sized = await seen('&size=540x960');
+      check(sized.bufferW === 540 && sized.bufferH === 960, '?size=540x960 draws ' + sized.bufferW + 'x' + sized.bufferH);
+      check(sized.w === 390 && Math.abs(sized.h - 960 * 390 / 540) < 1 && Math.abs(sized.y - (844 - sized.h) / 2) < 1,
+        '?size=540x960 lies at ' + JSON.stringify(sized));
     }, phone(390, 844, 2));
   });
 
