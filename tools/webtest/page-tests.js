@@ -180,42 +180,55 @@ module.exports = function (test, env) {
     // Landscape: a centred upright column of the tablet's 3:4.
     { width: 1024, height: 768, column: 576 },
   ];
+  // The game's HUD and, after the back key, the start screen. A widget
+  // that fills the whole canvas is a backdrop: everything lies over it.
+  const screens = [
+    { scene: 'Main', widgets: ['SettingsButton', 'CoinCounter', 'UpgradesPanel', 'BoatsButton'] },
+    { scene: 'Start', widgets: ['Title', 'Logo', 'Play', 'SettingsButton'] },
+  ];
   test('page: the HUD keeps its widgets apart and inside the canvas on every phone and tablet shape', async () => {
     await withBrowser(path.join(work, 'profile-layout'), async (context) => {
       const page = await context.newPage();
       await page.goto(base + '/?scene=Main&dt=0.02&seed=1');
-      await sceneShown(page, 'Main', 'SettingsButton');
-      for (const shape of shapes) {
-        const name = shape.width + 'x' + shape.height;
-        await page.setViewportSize({ width: shape.width, height: shape.height });
-        // The page follows a resize at once; the game lays its UI out anew
-        // on the next frame.
-        await page.waitForFunction((w) => document.getElementById('canvas').width === w, shape.column || shape.width,
-          { timeout: 5000 }).catch(() => {});
-        const hud = await sceneShown(page, 'Main', 'SettingsButton');
-        const box = await page.evaluate(() => {
-          const c = document.getElementById('canvas');
-          const r = c.getBoundingClientRect();
-          return { x: r.left, y: r.top, w: r.width, h: r.height, bufferW: c.width, bufferH: c.height };
-        });
-        const wide = shape.column || shape.width;
-        check(box.w === wide && box.h === shape.height && box.x === (shape.width - wide) / 2 && box.y === 0,
-          name + ': the canvas lies at ' + JSON.stringify(box));
-        check(box.bufferW === wide && box.bufferH === shape.height, name + ': drawing buffer ' + box.bufferW + 'x' + box.bufferH);
-        const names = hud.widgets.map((w) => w.name);
-        for (const expected of ['SettingsButton', 'CoinCounter', 'UpgradesPanel', 'BoatsButton'])
-          check(names.includes(expected), name + ': no ' + expected + ' among ' + names.join(', '));
-        const e = 0.5;  // the float layout's slack, as natively
-        for (const w of hud.widgets)
-          check(w.x >= -e && w.y >= -e && w.x + w.w <= hud.width + e && w.y + w.h <= hud.height + e,
-            name + ': ' + describe(w) + ' leaves the canvas');
-        const all = hud.widgets.concat(hud.joysticks.map((j) => Object.assign({ name: 'joystick area' }, j)));
-        for (let i = 0; i < all.length; i++)
-          for (let j = i + 1; j < all.length; j++) {
-            const a = all[i], b = all[j];
-            const overlap = a.x + e < b.x + b.w && b.x + e < a.x + a.w && a.y + e < b.y + b.h && b.y + e < a.y + a.h;
-            check(!overlap, name + ': ' + describe(a) + ' covers ' + describe(b));
-          }
+      for (const screen of screens) {
+        await sceneShown(page, screen.scene, screen.widgets[0]);
+        for (const shape of shapes) {
+          const name = screen.scene + ' at ' + shape.width + 'x' + shape.height;
+          await page.setViewportSize({ width: shape.width, height: shape.height });
+          // The page follows a resize at once; the game lays its UI out anew
+          // on the next frame.
+          await page.waitForFunction((w) => document.getElementById('canvas').width === w, shape.column || shape.width,
+            { timeout: 5000 }).catch(() => {});
+          const hud = await sceneShown(page, screen.scene, screen.widgets[0]);
+          const box = await page.evaluate(() => {
+            const c = document.getElementById('canvas');
+            const r = c.getBoundingClientRect();
+            return { x: r.left, y: r.top, w: r.width, h: r.height, bufferW: c.width, bufferH: c.height };
+          });
+          const wide = shape.column || shape.width;
+          check(box.w === wide && box.h === shape.height && box.x === (shape.width - wide) / 2 && box.y === 0,
+            name + ': the canvas lies at ' + JSON.stringify(box));
+          check(box.bufferW === wide && box.bufferH === shape.height,
+            name + ': drawing buffer ' + box.bufferW + 'x' + box.bufferH);
+          const names = hud.widgets.map((w) => w.name);
+          for (const expected of screen.widgets)
+            check(names.includes(expected), name + ': no ' + expected + ' among ' + names.join(', '));
+          const e = 0.5;  // the float layout's slack, as natively
+          for (const w of hud.widgets)
+            check(w.x >= -e && w.y >= -e && w.x + w.w <= hud.width + e && w.y + w.h <= hud.height + e,
+              name + ': ' + describe(w) + ' leaves the canvas');
+          const backdrop = (w) => Math.abs(w.x) <= e && Math.abs(w.y) <= e && Math.abs(w.w - hud.width) <= e &&
+            Math.abs(w.h - hud.height) <= e;
+          const all = hud.widgets.filter((w) => !backdrop(w))
+            .concat(hud.joysticks.map((j) => Object.assign({ name: 'joystick area' }, j)));
+          for (let i = 0; i < all.length; i++)
+            for (let j = i + 1; j < all.length; j++) {
+              const a = all[i], b = all[j];
+              const overlap = a.x + e < b.x + b.w && b.x + e < a.x + a.w && a.y + e < b.y + b.h && b.y + e < a.y + a.h;
+              check(!overlap, name + ': ' + describe(a) + ' covers ' + describe(b));
+            }
+        }
+        await page.keyboard.press('Escape');  // in the game: back to the start screen
       }
     }, phone(360, 640));
   });
