@@ -56,15 +56,19 @@
   // ---- the frame-rate watch ---------------------------------------------------
   // The browser drives one game frame per display frame, so counting
   // requestAnimationFrame callbacks over a second measures the game's frame
-  // rate. After two whole seconds in a row under 30 frames a second, the
+  // rate. After three whole seconds in a row under 30 frames a second, the
   // pixel ratio steps down by a half (3 -> 2.5 -> ... -> 1, never below 1):
-  // fewer pixels to fill each frame. A second is left out after each step
-  // (the new size settles) and whenever the page was hidden (no frames
-  // come then at all).
-  var MIN_FPS = 30, SLOW_SECONDS = 2, STEP = 0.5;
-  var windowStart = null, frames = 0, slow = 0, settle = 1;
+  // fewer pixels to fill each frame. It never steps back up (a step costs a
+  // visible jolt; a phone that was too slow once stays so). Left out: the
+  // first three seconds of the game (content and shaders still settling in),
+  // a second after each step (the new size settles), and any stretch the
+  // page was hidden (no frames come then at all).
+  var MIN_FPS = 30, SLOW_SECONDS = 3, STEP = 0.5;
+  var windowStart = null, frames = 0, slow = 0, settle = 3;
   function watch(now) {
     requestAnimationFrame(watch);
+  // Hidden, the page gets no frames; the window it was counting is void.
+  document.addEventListener('visibilitychange', function () { windowStart = null; });
     if (!running || document.visibilityState !== 'visible') { windowStart = null; return; }
     if (windowStart === null) { windowStart = now; frames = 0; return; }
     frames++;
@@ -73,7 +77,6 @@
     var fps = frames * 1000 / elapsed;
     windowStart = now;
     frames = 0;
-    if (elapsed > 1500) return;  // a stall (hidden, a debugger): not a measure
     page.fps = fps;
     if (settle > 0) { settle--; return; }
     slow = fps < MIN_FPS ? slow + 1 : 0;

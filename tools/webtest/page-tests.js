@@ -264,6 +264,38 @@ module.exports = function (test, env) {
     }, phone(390, 844, 2));
   });
 
+  // The frame-rate watch, on a clock of the test's: every display frame
+  // is said to take `frameMs`. Just under 30 frames a second the ratio
+  // steps down by halves to 1 and stays there; just over, it never moves. Only the timestamps
+  // handed to requestAnimationFrame's callbacks are made up (the game's own
+  // loop runs on as ever).
+  for (const { fps, steps } of [{ fps: 29, steps: [[2, 1.5], [1.5, 1]] }, { fps: 31, steps: [] }]) {
+    test('page: at ' + fps + ' frames a second the pixel ratio ' + (steps.length ? 'steps down to 1' : 'stays'), async () => {
+      await withBrowser(path.join(work, 'profile-watch-' + fps), async (context) => {
+        const page = await context.newPage();
+        await page.addInitScript((frameMs) => {
+          const real = window.requestAnimationFrame.bind(window);
+          let lastReal = null, made = 0;
+          window.fakeSeconds = () => made / 1000;
+          window.requestAnimationFrame = (f) => real((t) => {
+            if (t !== lastReal) { lastReal = t; made += frameMs; }
+            f(made);
+          });
+        }, 1000 / fps);
+        await page.goto(base + '/?scene=Main&dt=0.02&seed=1');
+        await sceneShown(page, 'Main', 'SettingsButton');
+        // Three seconds settling in, three slow ones, a step; one settling,
+        // three slow, the last step (10 s); then time for one more.
+        await page.waitForFunction(() => window.fakeSeconds() > 16, null, { timeout: 120000 });
+        const seen = await page.evaluate(() => ({ steps: window.fishingPage.stepsDown.map((s) => [s.from, s.to]),
+          ratio: window.fishingPage.ratio, bufferW: document.getElementById('canvas').width }));
+        check(JSON.stringify(seen.steps) === JSON.stringify(steps), 'steps ' + JSON.stringify(seen.steps));
+        const ratio = steps.length ? 1 : 2;
+        check(seen.ratio === ratio && seen.bufferW === 180 * ratio, 'drawing at ' + seen.ratio + ', ' + seen.bufferW + ' across');
+      }, phone(180, 320, 2));
+    });
+  }
+
   // In the game the back key leaves for the start screen (QuitDemo); there
   // PLAY, tapped, brings the game back. Escape, then the browser's back,
   // each act as the key; the page stays where it is.
