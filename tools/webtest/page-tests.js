@@ -104,8 +104,8 @@ module.exports = function (test, env) {
       const page = await context.newPage();
       const errors = [];
       page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-      // 450 frames of 0.02 s: 9 s of play, the walk and some time to spare.
-      await page.goto(base + '/?scene=Main&dt=0.02&seed=1&frames=450');
+      // 360 frames of 0.02 s: 7.2 s of play, the walk (about 5 s) and time to spare.
+      await page.goto(base + '/?scene=Main&dt=0.02&seed=1&frames=360');
       const hud = await sceneShown(page, 'Main', 'SettingsButton');
       const stick = hud.joysticks[0];
       check(stick, 'no joystick in ' + JSON.stringify(hud));
