@@ -138,7 +138,9 @@
   // entry of its own on top of where it was opened, a back leaves it
   // (popstate), the game gets the key, and the entry goes back on. Escape
   // is the back key as well (SDL reports it too when it has the keyboard;
-  // both land in the same frame, one press).
+  // both land in the same frame, one press). Browsers let their back button
+  // pass over an entry a page pushed before anyone touched it, until the
+  // first touch or key: before that, back leaves the page, as it should.
   function back() { if (running) Module['_fishing_back_key'](); }
   function armBack() {
     if (!(history.state && history.state.fishingTop)) history.pushState({ fishingTop: true }, '');
