@@ -154,19 +154,21 @@
   // The content's download reports its bytes through setStatus; after it,
   // the run dependencies left (the content unpacked, the save read back)
   // count down. The display gives way to the canvas once the game runs.
-  var most = 0;
+  var most = 0, downloaded = false;
+  var say = function (text) { document.getElementById('status').textContent = text; };
   Module['setStatus'] = function (text) {
-    if (running || !text) return;
-    var m = /\((\d+)\/(\d+)\)/.exec(text);
-    if (m && +m[2] > 0) {
-      bar.max = 1;
-      bar.value = +m[1] / +m[2];
-      document.getElementById('status').textContent = 'Loading… ' + Math.floor(100 * m[1] / m[2]) + '%';
-    }
+    var m = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (running || !m || !(+m[2] > 0)) return;
+    bar.max = 1;
+    bar.value = +m[1] / +m[2];
+    downloaded = +m[1] >= +m[2];
+    say('Loading… ' + Math.floor(100 * m[1] / m[2]) + '%');
   };
   Module['monitorRunDependencies'] = function (left) {
     most = Math.max(most, left);
-    if (!running && left > 0) document.getElementById('status').textContent = 'Preparing… (' + (most - left) + '/' + most + ')';
+    if (running || !downloaded || left <= 0) return;
+    bar.value = (most - left) / most;
+    say('Preparing… ' + Math.floor(100 * (most - left) / most) + '%');
   };
   var started = Module['onRuntimeInitialized'];
   Module['onRuntimeInitialized'] = function () {
