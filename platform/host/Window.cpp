@@ -4,6 +4,8 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/html5.h>
+
+#include "platform/input/PageInput.h"
 #endif
 
 #include "platform/input/Input.h"
@@ -35,6 +37,9 @@ GpuStatus Window::Open(const std::string& title, int width, int height, GpuApi a
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         return GpuStatus::Fail("cannot open a window: " + why);
     }
+#if defined(__EMSCRIPTEN__)
+    PageInput::Attach();
+#endif
     context_ = std::make_unique<GLContext>();
     GpuStatus s = context_->InitForWindow(window_, api);
     if (!s) {

@@ -204,6 +204,31 @@ std::optional<Rect2D> UiSystem::ScreenRectOf(const GameObject& object) {
     return std::nullopt;
 }
 
+std::vector<UiSystem::WidgetExtent> UiSystem::VisibleWidgets() {
+    Collect();
+    std::vector<WidgetExtent> out;
+    std::vector<const GameObject*> owners;
+    for (const Element& e : elements_) {
+        // As BuildDrawList decides what gets drawn: a faded-out panel or a
+        // clear hit area shows nothing, so it covers nothing either.
+        if (!(Multiply(e.graphic->color, TintOf(e.graphic)).a * e.alpha > 0)) continue;
+        const Transform* t = &e.graphic->transform();
+        while (t->parent() && !t->parent()->gameObject().GetComponent<Canvas>()) t = t->parent();
+        const GameObject& owner = t->gameObject();
+        const Rect2D r = e.space.ScreenRect();
+        const auto at = std::find(owners.begin(), owners.end(), &owner);
+        if (at == owners.end()) {
+            owners.push_back(&owner);
+            out.push_back({owner.sceneId.empty() ? owner.name : owner.sceneId, r});
+            continue;
+        }
+        Rect2D& u = out[static_cast<size_t>(at - owners.begin())].rect;
+        const float x0 = std::min(u.x, r.x), y0 = std::min(u.y, r.y);
+        u = {x0, y0, std::max(u.xMax(), r.xMax()) - x0, std::max(u.yMax(), r.yMax()) - y0};
+    }
+    return out;
+}
+
 // ---- pointer ----------------------------------------------------------------
 
 void UiSystem::ReleasePress() {

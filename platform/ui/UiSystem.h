@@ -85,6 +85,15 @@ public:
     // testing sees it (pixels from the top left); nothing when the object
     // draws no graphic (inactive, or under an inactive parent or canvas).
     std::optional<Rect2D> ScreenRectOf(const GameObject& object);
+    // What is on the screen now, one rectangle per widget: a widget is an
+    // object directly under a canvas (named by its scene id, else its name),
+    // its rectangle the union of every graphic under it that is drawn this
+    // frame with some opacity. In drawing order of the widgets' first graphics.
+    struct WidgetExtent {
+        std::string name;
+        Rect2D rect;
+    };
+    std::vector<WidgetExtent> VisibleWidgets();
 
     // ---- pointer ----------------------------------------------------------
     void PointerDown(Vec2 screenTopLeft);
