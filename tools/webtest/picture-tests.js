@@ -36,6 +36,11 @@ module.exports = function (test, env) {
       const native = drawNative(nativeExe, frame, 'gl', path.join(dir, c.name + '-native.png'));
       const web = (await drawInBrowser(base, frame, path.join(work, 'profile-picture-' + c.name),
         path.join(dir, c.name + '-browser.png'))).picture;
+      // The page sizes its canvas: at this viewport and a pixel ratio of 1
+      // it is expected to take the frame's size.
+      check(web.width === native.width && web.height === native.height, c.name + ': the browser drew ' + web.width +
+        'x' + web.height + ', the native build ' + native.width + 'x' + native.height + ' (the page\'s canvas is not ' +
+        'the 540x960 viewport\'s size)');
       const d = compare(native, web, CHANNEL);
       const figures = d.differing + ' pixels (' + (d.share * 100).toFixed(3) + ' %) differ by more than ' + CHANNEL +
         ', worst channel ' + d.worst;
