@@ -14,11 +14,18 @@ const CHANNEL = 8;
 // At most this share of the pixels may differ. What remains past CHANNEL is
 // found along edges: glyph edges sampled a fraction of a texel apart, the
 // four-tap shadow lookup at a shadow's rim, a few sea facets at the glint's
-// peak, and objects a pixel apart where the simulation's floats, stepped by
-// another C library, have drifted a millionth. That came to 0.02 % of the
-// pixels on both frames; a fish, a buoy or a button not drawn, a colour
-// wrong or the picture shifted is well above this.
+// peak, and a few pixels along the edges of moving things, where the two
+// rasterisers round a triangle's corners to the pixel grid a little apart.
+// That came to 0.02 % of the pixels on both frames; a colour wrong, a panel
+// not drawn or the picture shifted is well above this.
 const SHARE = 0.0008;
+// Those differences are scattered single pixels and one-pixel lines, while
+// a thing missing or out of place (a fish or a buoy is some 200 pixels)
+// differs in a patch: at most TILE_MOST of the pixels in any TILE x TILE
+// square may differ. The densest square came to 24 (a shadow's rim beside
+// the boat) on the frames here, 16 on the start screen (a letter's edge).
+const TILE = 16;
+const TILE_MOST = 40;
 
 module.exports = function (test, env) {
   const { base, nativeExe, work } = env;
@@ -41,13 +48,15 @@ module.exports = function (test, env) {
       check(web.width === native.width && web.height === native.height, c.name + ': the browser drew ' + web.width +
         'x' + web.height + ', the native build ' + native.width + 'x' + native.height + ' (the page\'s canvas is not ' +
         'the 540x960 viewport\'s size)');
-      const d = compare(native, web, CHANNEL);
+      const d = compare(native, web, CHANNEL, TILE);
       const figures = d.differing + ' pixels (' + (d.share * 100).toFixed(3) + ' %) differ by more than ' + CHANNEL +
-        ', worst channel ' + d.worst;
-      if (d.share > SHARE) {
+        ', worst channel ' + d.worst + ', at most ' + d.densest.count + ' in a ' + TILE + 'x' + TILE + ' square (at ' +
+        d.densest.x + ', ' + d.densest.y + ')';
+      if (d.share > SHARE || d.densest.count > TILE_MOST) {
         const file = writeSideBySide(path.join(kept, c.name + '-native-browser-differing.png'), [native, web, d.mask]);
-        check(false, c.name + ': ' + figures + ' (at most ' + (SHARE * 100).toFixed(3) + ' % may), the first at (' +
-          d.first.x + ', ' + d.first.y + ') from the top left; native | browser | differing pixels in ' + file);
+        check(false, c.name + ': ' + figures + ' (at most ' + (SHARE * 100).toFixed(3) + ' % may, and ' + TILE_MOST +
+          ' in a square), the first at (' + d.first.x + ', ' + d.first.y + ') from the top left; native | browser | ' +
+          'differing pixels in ' + file);
       }
       console.log('     ' + c.name + ': ' + figures);
     });

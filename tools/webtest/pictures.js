@@ -81,11 +81,15 @@ async function drawInBrowser(base, frame, profileDir, png, size) {
 
 // A pixel differs when any of its colour channels is off by more than
 // `channel` (of 255). Returns the count, the share, the worst channel, the
-// first differing pixel (from the top left) and a mask.
-function compare(a, b, channel) {
+// first differing pixel (from the top left), the `tile`-pixel square with
+// the most differing pixels (`densest`: count, x, y of its top left) and a
+// mask.
+function compare(a, b, channel, tile = 16) {
   if (a.width !== b.width || a.height !== b.height)
     throw new Error('pictures of different sizes: ' + a.width + 'x' + a.height + ' and ' + b.width + 'x' + b.height);
   const mask = new Uint8Array(a.rgba.length);
+  const across = Math.ceil(a.width / tile);
+  const tiles = new Uint32Array(across * Math.ceil(a.height / tile));
   let differing = 0, worst = 0, first = null;
   for (let i = 0; i < a.rgba.length; i += 4) {
     let d = 0;
@@ -93,8 +97,10 @@ function compare(a, b, channel) {
     worst = Math.max(worst, d);
     const grey = (a.rgba[i] + a.rgba[i + 1] + a.rgba[i + 2]) / 9;  // the frame, dimmed, to place the marks
     if (d > channel) {
-      if (!differing) first = { x: (i / 4) % a.width, y: Math.floor(i / 4 / a.width) };
+      const x = (i / 4) % a.width, y = Math.floor(i / 4 / a.width);
+      if (!differing) first = { x, y };
       ++differing;
+      ++tiles[Math.floor(y / tile) * across + Math.floor(x / tile)];
     }
     mask[i] = mask[i + 1] = mask[i + 2] = grey;
     mask[i + 3] = 255;
@@ -112,7 +118,11 @@ function compare(a, b, channel) {
         mask[j] = 255; mask[j + 1] = 40; mask[j + 2] = 40;
       }
   }
-  return { differing, share: differing / (a.width * a.height), worst, first,
+  let densest = { count: 0, x: 0, y: 0 };
+  tiles.forEach((count, k) => {
+    if (count > densest.count) densest = { count, x: (k % across) * tile, y: Math.floor(k / across) * tile };
+  });
+  return { differing, share: differing / (a.width * a.height), worst, first, densest,
     mask: { width: a.width, height: a.height, rgba: mask } };
 }
 
