@@ -49,9 +49,14 @@ vec3 SoftClip(vec3 c) {
     return min(c, vec3(0.8)) + over / (1.0 + over * 5.0);
 }
 
-vec3 ShadeLit(vec3 albedo, vec3 n, vec3 worldPos) {
+// With the sun's shadow already looked up (SunShadow), for a shader that
+// needs it again: four shadow-map taps a pixel are not free everywhere.
+vec3 ShadeLitWithShadow(vec3 albedo, vec3 n, float shadow) {
     float ndl = max(dot(n, uLightDir.xyz), 0.0);
-    float shadow = SunShadow(worldPos, n);
     return SoftClip(albedo * (Ambient(n) + uSunColor.rgb * ndl * shadow));
+}
+
+vec3 ShadeLit(vec3 albedo, vec3 n, vec3 worldPos) {
+    return ShadeLitWithShadow(albedo, n, SunShadow(worldPos, n));
 }
 #endif
