@@ -65,7 +65,8 @@ function holdAfter(frames) {
 
   const browser = await chromium.launch({ executablePath: chromiumPath, args: launchArgs });
   try {
-    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+    // A phone's view (390x844 CSS pixels), at a pixel ratio of 1 to keep the file small.
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true });
     const page = await context.newPage();
     await page.addInitScript(holdAfter, 1500);
     await page.goto(base + '/?scene=Main&dt=0.02&seed=1&input-script=/' + TOUR);
@@ -73,7 +74,7 @@ function holdAfter(frames) {
     const out = path.join(root, 'docs', 'web', 'tour.png');
     fs.mkdirSync(path.dirname(out), { recursive: true });
     await page.screenshot({ path: out, fullPage: true });
-    console.log('docs/web/tour.png: the whole page at a 540x960 view, 1,500 frames into the tour');
+    console.log('docs/web/tour.png: the whole page at a 390x844 view, 1,500 frames into the tour');
   } finally {
     await browser.close();
   }
