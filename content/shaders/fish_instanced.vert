@@ -35,15 +35,28 @@ FishData LoadFish() {
 #endif
 }
 #else
-// Without storage buffers the same records arrive as per-instance vertex
-// attributes read from the same buffer, 16 bytes each (see ProgramInterface).
-layout(location = 3) in vec4 fishBuffer_0;  // px py pz vx
-layout(location = 4) in vec4 fishBuffer_1;  // vy vz speed rot_speed
-layout(location = 5) in vec2 fishBuffer_2;  // speed_offset scale
+// Without storage buffers the records come in a uniform block, this draw's
+// slice of them (fishBuffer_count records, copied in by the renderer), and
+// the mesh is drawn as fishBuffer_copies copies of itself one after another
+// (fishBuffer_vertices vertices each), so one instance carries that many
+// fish: a software rasteriser may set up every instance as a draw of its own.
+layout(std140, binding = 6) uniform fishBuffer_block {
+    vec4 fishWords[960];  // ten words a record
+};
+uniform int fishBuffer_count;
+uniform int fishBuffer_copies;
+uniform int fishBuffer_vertices;
+bool gFishDrawn;
+
+float FishWord(int i) { return fishWords[i >> 2][i & 3]; }
 
 FishData LoadFish() {
-    return FishData(fishBuffer_0.x, fishBuffer_0.y, fishBuffer_0.z, fishBuffer_0.w, fishBuffer_1.x, fishBuffer_1.y,
-                    fishBuffer_1.z, fishBuffer_1.w, fishBuffer_2.x, fishBuffer_2.y);
+    int k = gl_InstanceID * fishBuffer_copies + gl_VertexID / fishBuffer_vertices;
+    // The last instance's copies past the slice's end draw nothing.
+    gFishDrawn = k < fishBuffer_count;
+    int w = min(k, fishBuffer_count - 1) * 10;
+    return FishData(FishWord(w), FishWord(w + 1), FishWord(w + 2), FishWord(w + 3), FishWord(w + 4), FishWord(w + 5),
+                    FishWord(w + 6), FishWord(w + 7), FishWord(w + 8), FishWord(w + 9));
 }
 #endif
 
@@ -83,4 +96,7 @@ void main() {
                                          cos(_UniqueID * 6.2831853 + 4.188));
     vColor = vec4(aColor.rgb * tint, aColor.a);
     gl_Position = uViewProj * vec4(world, 1.0);
+#ifdef NO_STORAGE_BUFFERS
+    if (!gFishDrawn) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);  // beyond the far plane: clipped
+#endif
 }

@@ -40,7 +40,7 @@ void ProgramInterface::Clear() {
     uniforms_.clear();
     blocks_.clear();
     bySlot_.clear();
-    instanceAttributes_.clear();
+    recordBlocks_.clear();
 }
 
 void ProgramInterface::Build(uint32_t program) {
@@ -123,37 +123,32 @@ void ProgramInterface::BuildWithoutInterfaceQueries(uint32_t program) {
         if (added) bySlot_.push_back(&it->second);
     }
     glUseProgram(static_cast<GLuint>(bound));
-    FindInstanceAttributes(program);
+    FindRecordBlocks(program);
 }
 
-void ProgramInterface::FindInstanceAttributes(uint32_t program) {
+void ProgramInterface::FindRecordBlocks(uint32_t program) {
+    static constexpr std::string_view kSuffix = "_block";
     GLint count = 0, longest = 0;
-    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
-    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &longest);
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &count);
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCK_MAX_NAME_LENGTH, &longest);
     std::vector<char> name(static_cast<size_t>(std::max(longest, 1) + 1));
     for (GLint i = 0; i < count; ++i) {
-        GLint size = 0;
-        GLenum type = 0;
         GLsizei length = 0;
-        glGetActiveAttrib(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size, &type,
-                          name.data());
+        glGetActiveUniformBlockName(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length,
+                                    name.data());
         std::string n(name.data(), static_cast<size_t>(length));
-        const size_t underscore = n.rfind('_');
-        if (underscore == std::string::npos || underscore == 0 || underscore + 1 >= n.size()) continue;
-        if (!std::all_of(n.begin() + static_cast<long>(underscore) + 1, n.end(),
-                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
-            continue;
-        const GLint location = glGetAttribLocation(program, n.c_str());
-        if (location < 3) continue;  // 0..2 are the mesh's own
-        InstanceAttribute a;
-        a.buffer = n.substr(0, underscore);
-        a.location = location;
-        a.slot = std::atoi(n.c_str() + underscore + 1);
-        a.components = type == GL_FLOAT ? 1 : type == GL_FLOAT_VEC2 ? 2 : type == GL_FLOAT_VEC3 ? 3 : 4;
-        instanceAttributes_.push_back(std::move(a));
+        if (n.size() <= kSuffix.size() || n.compare(n.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) continue;
+        GLint binding = -1, bytes = 0;
+        glGetActiveUniformBlockiv(program, static_cast<GLuint>(i), GL_UNIFORM_BLOCK_BINDING, &binding);
+        glGetActiveUniformBlockiv(program, static_cast<GLuint>(i), GL_UNIFORM_BLOCK_DATA_SIZE, &bytes);
+        recordBlocks_.push_back({n.substr(0, n.size() - kSuffix.size()), binding, bytes});
     }
-    std::sort(instanceAttributes_.begin(), instanceAttributes_.end(),
-              [](const InstanceAttribute& x, const InstanceAttribute& y) { return x.location < y.location; });
+}
+
+const ProgramInterface::RecordBlock* ProgramInterface::FindRecordBlock(std::string_view buffer) const {
+    for (const RecordBlock& b : recordBlocks_)
+        if (b.buffer == buffer) return &b;
+    return nullptr;
 }
 
 const ProgramInterface::Uniform* ProgramInterface::FindUniform(std::string_view name) const {

@@ -41,17 +41,17 @@ public:
         return slot >= 0 && slot < UniformCount() ? bySlot_[static_cast<size_t>(slot)] : nullptr;
     }
 
-    // Instance attributes: on a level without storage buffers a shader reads
-    // the records of a buffer named B as vertex attributes "B_0", "B_1", ...
-    // (at locations 3 and up), B_k holding bytes [16k, 16k + 16) of a record
-    // as up to four floats. One entry per attribute found.
-    struct InstanceAttribute {
+    // Record blocks: on a level without storage buffers a shader reads the
+    // records of a buffer named B from a std140 uniform block "B_block" (an
+    // array of vec4 words, the records one after another), into which the
+    // renderer copies each draw's slice of the buffer. One entry per block.
+    struct RecordBlock {
         std::string buffer;
-        int location = -1;
-        int slot = 0;        // k
-        int components = 4;
+        int binding = -1;  // the block's binding point
+        int bytes = 0;     // the block's size
     };
-    const std::vector<InstanceAttribute>& instanceAttributes() const { return instanceAttributes_; }
+    const RecordBlock* FindRecordBlock(std::string_view buffer) const;
+    const std::vector<RecordBlock>& recordBlocks() const { return recordBlocks_; }
     // Whether the setters need the program in use (no glProgramUniform).
     bool needsProgramInUse() const { return !programUniform_; }
 
@@ -73,11 +73,11 @@ private:
     std::unordered_map<std::string, Uniform, Hash, std::equal_to<>> uniforms_;
     std::unordered_map<std::string, int, Hash, std::equal_to<>> blocks_;
     std::vector<const Uniform*> bySlot_;  // map nodes never move, so these stay valid
-    std::vector<InstanceAttribute> instanceAttributes_;
+    std::vector<RecordBlock> recordBlocks_;
     bool programUniform_ = true;
 
     void BuildWithoutInterfaceQueries(uint32_t program);
-    void FindInstanceAttributes(uint32_t program);
+    void FindRecordBlocks(uint32_t program);
 };
 
 }  // namespace eng

@@ -37,7 +37,10 @@ Mesh::Mesh(Mesh&& o) noexcept
       vbo_(std::exchange(o.vbo_, 0u)),
       ibo_(std::exchange(o.ibo_, 0u)),
       contextSerial_(std::exchange(o.contextSerial_, 0u)),
-      dirty_(std::exchange(o.dirty_, true)) {}
+      dirty_(std::exchange(o.dirty_, true)),
+      copies_(std::move(o.copies_)),
+      copiesMade_(std::exchange(o.copiesMade_, 0)),
+      copiesRange_(o.copiesRange_) {}
 
 Mesh& Mesh::operator=(Mesh&& o) noexcept {
     if (this != &o) {
@@ -53,6 +56,9 @@ Mesh& Mesh::operator=(Mesh&& o) noexcept {
         ibo_ = std::exchange(o.ibo_, 0u);
         contextSerial_ = std::exchange(o.contextSerial_, 0u);
         dirty_ = std::exchange(o.dirty_, true);
+        copies_ = std::move(o.copies_);
+        copiesMade_ = std::exchange(o.copiesMade_, 0);
+        copiesRange_ = o.copiesRange_;
     }
     return *this;
 }
@@ -176,6 +182,31 @@ void Mesh::RecalculateBounds() {
 void Mesh::MarkChanged() {
     RecalculateBounds();
     dirty_ = true;
+    copies_.reset();
+    copiesMade_ = 0;
+}
+
+const Mesh& Mesh::Copies(int copies, SubMesh range) const {
+    if (copies_ && copiesMade_ == copies && copiesRange_.start == range.start && copiesRange_.count == range.count)
+        return *copies_;
+    auto m = std::make_unique<Mesh>();
+    const size_t n = positions.size();
+    const uint32_t end = std::min<uint32_t>(range.start + range.count, static_cast<uint32_t>(indices.size()));
+    const uint32_t start = std::min(range.start, end);
+    for (int c = 0; c < copies; ++c) {
+        m->positions.insert(m->positions.end(), positions.begin(), positions.end());
+        m->normals.insert(m->normals.end(), normals.begin(), normals.end());
+        m->colors.insert(m->colors.end(), colors.begin(), colors.end());
+    }
+    m->indices.reserve(static_cast<size_t>(end - start) * static_cast<size_t>(copies));
+    for (int c = 0; c < copies; ++c)
+        for (uint32_t i = start; i < end; ++i)
+            m->indices.push_back(indices[i] + static_cast<uint32_t>(static_cast<size_t>(c) * n));
+    m->MarkChanged();
+    copies_ = std::move(m);
+    copiesMade_ = copies;
+    copiesRange_ = range;
+    return *copies_;
 }
 
 void Mesh::ReleaseGL() const {

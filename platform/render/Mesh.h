@@ -11,6 +11,7 @@
 // Move-only; GL objects are released on destruction if their context is
 // still current.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/Mat4.h"
@@ -71,6 +72,13 @@ public:
     // to draw or no GL context.
     bool Bind() const;
 
+    // `copies` copies of this mesh one after another (copy c's vertices from
+    // c * vertexCount() on), with the index range `range` once per copy in
+    // turn as its one submesh: a shader can tell the copies apart by
+    // gl_VertexID. Made on first use and kept while the mesh is unchanged
+    // and the same copies are asked for.
+    const Mesh& Copies(int copies, SubMesh range) const;
+
 private:
     void ReleaseGL() const;
 
@@ -78,6 +86,9 @@ private:
     mutable uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
     mutable uint64_t contextSerial_ = 0;
     mutable bool dirty_ = true;
+    mutable std::unique_ptr<Mesh> copies_;
+    mutable int copiesMade_ = 0;
+    mutable SubMesh copiesRange_;
 };
 
 }  // namespace eng

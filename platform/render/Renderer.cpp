@@ -46,14 +46,15 @@ void Renderer::Release() {
     shaders_.clear();
     screenShader_.reset();
     if (contextSerial_ != 0 && contextSerial_ == GLContext::CurrentSerial()) {
-        const GLuint buffers[] = {frameUbo_, shadowUbo_, quadVbo_};
-        glDeleteBuffers(3, buffers);
+        const GLuint buffers[] = {frameUbo_, shadowUbo_, quadVbo_, recordsUbo_};
+        glDeleteBuffers(4, buffers);
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
         const GLuint textures[] = {shadowMap_, whiteTexture_};
         glDeleteTextures(2, textures);
         if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
     }
-    frameUbo_ = shadowUbo_ = quadVbo_ = shadowFbo_ = shadowMap_ = whiteTexture_ = quadVao_ = 0;
+    frameUbo_ = shadowUbo_ = quadVbo_ = recordsUbo_ = shadowFbo_ = shadowMap_ = whiteTexture_ = quadVao_ = 0;
+    recordsUsed_ = recordsCapacity_ = 0;
     contextSerial_ = 0;
     ready_ = false;
 }
@@ -83,6 +84,10 @@ GpuStatus Renderer::Init(const Options& options) {
 
     glGenBuffers(1, &frameUbo_);
     glGenBuffers(1, &shadowUbo_);
+    glGenBuffers(1, &recordsUbo_);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    uniformAlignment_ = alignment;
     for (GLuint ubo : {frameUbo_, shadowUbo_}) {
         glBindBuffer(GL_UNIFORM_BUFFER, ubo);
         glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
@@ -161,6 +166,7 @@ void Renderer::BeginFrame(RenderTarget& target, const FrameSettings& settings) {
     if (target_) Log::Warning("Renderer: BeginFrame without EndFrame; the open frame is dropped");
     target_ = &target;
     settings_ = settings;
+    recordsUsed_ = 0;
     viewProj_ = settings.projection * settings.view;
     frustum_ = Frustum(viewProj_);
     cameraPosition_ = settings.view.inverse().GetPosition();
@@ -313,9 +319,11 @@ void Renderer::DrawItem(const Item& item, bool shadowPass, uint32_t& currentProg
 }
 
 // The ES 3.0 form of an indirect draw: the counts from the CPU's copy of the
-// arguments, the records bound as instance attributes of the mesh's vertex
-// array for this draw (start instance as an offset into the buffer, which
-// ES 3.0 cannot give the draw itself).
+// arguments. The records go into a uniform block, a slice a draw, copied from
+// the school's buffer on the GPU; and the mesh is drawn as kRecordsPerInstance
+// copies of itself, so an instance carries that many records (SwiftShader,
+// the browser's GL on the CPU, sets up each instance as a draw of its own,
+// which made the fish most of a frame there).
 bool Renderer::DrawInstancedFromHost(const Item& item, const Shader::Program& program) {
     const uint32_t* a = item.args ? item.args->HostArguments(item.argsOffset) : nullptr;
     if (!a) {
@@ -328,33 +336,80 @@ bool Renderer::DrawInstancedFromHost(const Item& item, const Shader::Program& pr
         return false;
     }
     if (indexCount == 0 || instanceCount == 0) return true;
-    const std::vector<ProgramInterface::InstanceAttribute>& attributes = program.interface.instanceAttributes();
-    if (!attributes.empty() && (program.instanceBuffer == 0 || program.instanceStride <= 0)) {
+    if (!program.records && !program.interface.recordBlocks().empty()) {
         Log::Error("Renderer: " + item.material->shader()->name() + " reads instance records from \"" +
-                   attributes.front().buffer + "\", which the draw does not give");
+                   program.interface.recordBlocks().front().buffer + "\", which the draw does not give");
         return false;
     }
-    if (!attributes.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, program.instanceBuffer);
-        const uintptr_t base = static_cast<uintptr_t>(startInstance) * static_cast<uintptr_t>(program.instanceStride);
-        for (const ProgramInterface::InstanceAttribute& at : attributes) {
-            const GLuint location = static_cast<GLuint>(at.location);
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, at.components, GL_FLOAT, GL_FALSE, program.instanceStride,
-                                  reinterpret_cast<const void*>(base + static_cast<uintptr_t>(at.slot) * 16));
-            glVertexAttribDivisor(location, 1);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!program.records) {
+        // A shader that reads no records: instances as they are.
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * sizeof(uint32_t)),
+                                static_cast<GLsizei>(instanceCount));
+        return true;
     }
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * sizeof(uint32_t)),
-                            static_cast<GLsizei>(instanceCount));
-    // The mesh's vertex array serves plain draws too: leave it as it was.
-    for (const ProgramInterface::InstanceAttribute& at : attributes) {
-        glVertexAttribDivisor(static_cast<GLuint>(at.location), 0);
-        glDisableVertexAttribArray(static_cast<GLuint>(at.location));
+    const ProgramInterface::RecordBlock& block = *program.records;
+    const std::string& shader = item.material->shader()->name();
+    const int stride = program.instanceStride;
+    if (program.instanceBuffer == 0 || stride <= 0 || block.binding < 0 || block.bytes < stride) {
+        Log::Error("Renderer: " + shader + " reads instance records from \"" + block.buffer +
+                   "\", which the draw does not give whole");
+        return false;
+    }
+    if (static_cast<uint64_t>(startInstance) + instanceCount > static_cast<uint64_t>(program.instanceCount)) {
+        Log::Error("Renderer: instanced draw of " + shader + " asks for records past the end of \"" + block.buffer +
+                   "\"");
+        return false;
+    }
+    const ProgramInterface& iface = program.interface;
+    const ProgramInterface::Uniform* count = iface.FindUniform(block.buffer + "_count");
+    const ProgramInterface::Uniform* copies = iface.FindUniform(block.buffer + "_copies");
+    const ProgramInterface::Uniform* vertices = iface.FindUniform(block.buffer + "_vertices");
+    if (!count || !copies || !vertices) {
+        Log::Error("Renderer: " + shader + " reads records of \"" + block.buffer + "\" without its _count, _copies and "
+                   "_vertices uniforms");
+        return false;
+    }
+    const Mesh& copied = item.mesh->Copies(kRecordsPerInstance, {startIndex, indexCount});
+    if (!copied.Bind()) return false;
+    iface.SetInt(program.id, *copies, kRecordsPerInstance);
+    iface.SetInt(program.id, *vertices, item.mesh->vertexCount());
+    const uint32_t perBlock = static_cast<uint32_t>(block.bytes / stride);
+    for (uint32_t done = 0; done < instanceCount;) {
+        const uint32_t n = std::min(perBlock, instanceCount - done);
+        const GLintptr at = ReserveRecords(block.bytes);
+        glBindBuffer(GL_COPY_READ_BUFFER, program.instanceBuffer);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, recordsUbo_);
+        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER,
+                            static_cast<GLintptr>(startInstance + done) * stride, at,
+                            static_cast<GLsizeiptr>(n) * stride);
+        glBindBuffer(GL_COPY_READ_BUFFER, 0);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        glBindBufferRange(GL_UNIFORM_BUFFER, static_cast<GLuint>(block.binding), recordsUbo_, at, block.bytes);
+        iface.SetInt(program.id, *count, static_cast<int>(n));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(copied.indices.size()), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>((n + kRecordsPerInstance - 1) / kRecordsPerInstance));
+        done += n;
     }
     return true;
+}
+
+// Room for one slice of records in the frame's record buffer, at an offset a
+// uniform block may start at. Slices are not reused within a frame, so a
+// draw's records stay as it left them; the buffer grows when a frame needs
+// more (GL keeps the old storage for the draws already made).
+intptr_t Renderer::ReserveRecords(intptr_t bytes) {
+    const intptr_t align = std::max<intptr_t>(uniformAlignment_, 1);
+    const intptr_t slot = (bytes + align - 1) / align * align;
+    if (recordsUsed_ + slot > recordsCapacity_) {
+        recordsCapacity_ = std::max(recordsCapacity_ * 2, recordsUsed_ + slot);
+        glBindBuffer(GL_UNIFORM_BUFFER, recordsUbo_);
+        glBufferData(GL_UNIFORM_BUFFER, recordsCapacity_, nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    }
+    const intptr_t at = recordsUsed_;
+    recordsUsed_ += slot;
+    return at;
 }
 
 void Renderer::EndFrame() {

@@ -125,6 +125,9 @@ private:
     void ComputeShadowMatrix();
     void DrawItem(const Item& item, bool shadowPass, uint32_t& currentProgram);
     bool DrawInstancedFromHost(const Item& item, const Shader::Program& program);
+    intptr_t ReserveRecords(intptr_t bytes);
+    // Records an instance of the ES level's instanced draws carries (mesh copies).
+    static constexpr int kRecordsPerInstance = 64;
     void DrawScreenQuads();
 
     bool ready_ = false;
@@ -135,6 +138,10 @@ private:
     std::shared_ptr<Shader> screenShader_;
 
     uint32_t frameUbo_ = 0, shadowUbo_ = 0;
+    // The ES level's instanced draws' records, a slice per draw (see ReserveRecords).
+    uint32_t recordsUbo_ = 0;
+    intptr_t recordsUsed_ = 0, recordsCapacity_ = 0;
+    int uniformAlignment_ = 256;
     uint32_t shadowFbo_ = 0, shadowMap_ = 0;
     uint32_t whiteTexture_ = 0;
     uint32_t quadVao_ = 0, quadVbo_ = 0;

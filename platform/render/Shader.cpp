@@ -154,8 +154,10 @@ void Shader::ApplyProperties(Program& p, const Material& material, const ShaderP
         p.mark = 1;
     }
     p.thisSet.clear();
+    p.records = nullptr;
     p.instanceBuffer = 0;
     p.instanceStride = 0;
+    p.instanceCount = 0;
     auto noteSet = [&p](const ProgramInterface::Uniform& u) {
         size_t slot = static_cast<size_t>(u.slot);
         if (slot < p.setMark.size() && p.setMark[slot] != p.mark) {
@@ -186,12 +188,12 @@ void Shader::ApplyProperties(Program& p, const Material& material, const ShaderP
                     if (binding >= 0 && e.object != 0) {
                         glBindBufferBase(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(binding), e.object);
                     } else if (binding < 0 && e.object != 0) {
-                        for (const ProgramInterface::InstanceAttribute& a : p.interface.instanceAttributes())
-                            if (a.buffer == e.name) {
-                                p.instanceBuffer = e.object;
-                                p.instanceStride = e.stride;
-                                break;
-                            }
+                        if (const ProgramInterface::RecordBlock* r = p.interface.FindRecordBlock(e.name)) {
+                            p.records = r;
+                            p.instanceBuffer = e.object;
+                            p.instanceStride = e.stride;
+                            p.instanceCount = e.count;
+                        }
                     }
                     break;
                 }

@@ -58,10 +58,12 @@ public:
         std::vector<int> lastSet, thisSet;
         std::vector<uint32_t> setMark;
         uint32_t mark = 0;
-        // The buffer the last ApplyProperties gave the instance attributes
-        // (0 for none) and its record size.
+        // The buffer the last ApplyProperties gave a record block (0 for
+        // none), the block, the buffer's record size and its records.
+        const ProgramInterface::RecordBlock* records = nullptr;
         uint32_t instanceBuffer = 0;
         int instanceStride = 0;
+        int instanceCount = 0;
     };
     Program& main() { return main_; }
     // Null when the shadow variant could not be built (the shader then casts none).

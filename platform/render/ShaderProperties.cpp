@@ -43,6 +43,7 @@ void ShaderProperties::SetBuffer(std::string_view name, const GraphicsBuffer& bu
     Entry& e = Slot(name, Type::Buffer);
     e.object = buffer.id();
     e.stride = buffer.stride();
+    e.count = buffer.count();
 }
 
 void ShaderProperties::SetTexture(std::string_view name, const Texture* texture) {

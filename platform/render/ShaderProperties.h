@@ -29,6 +29,7 @@ public:
         float value[4] = {0, 0, 0, 0};
         uint32_t object = 0;  // buffer or texture GL name
         int stride = 0;       // a buffer's record size in bytes
+        int count = 0;        // a buffer's records
     };
 
     void SetFloat(std::string_view name, float value);
