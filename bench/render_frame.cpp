@@ -6,7 +6,8 @@
 //
 // The *_Es30 twins draw the same frames at the renderer's ES 3.0 level (the
 // browser's), on an OpenGL ES context of the same driver: the school is one
-// glDrawElementsInstanced reading its records as instance attributes.
+// glDrawElementsInstanced a slice of records (up to 384 a draw, from a
+// uniform block), 64 fish to an instance.
 //
 // BM_MainSceneDrawn is the game's own frame: "Main" aboard at the first dock,
 // every hook and system and the drawn frame (UI included), on either level;

@@ -48,15 +48,16 @@ uniform int fishBuffer_copies;
 uniform int fishBuffer_vertices;
 bool gFishDrawn;
 
-float FishWord(int i) { return fishWords[i >> 2][i & 3]; }
-
 FishData LoadFish() {
     int k = gl_InstanceID * fishBuffer_copies + gl_VertexID / fishBuffer_vertices;
     // The last instance's copies past the slice's end draw nothing.
     gFishDrawn = k < fishBuffer_count;
+    // Record k starts at word 10k: at the start of a vec4 or at its middle.
     int w = min(k, fishBuffer_count - 1) * 10;
-    return FishData(FishWord(w), FishWord(w + 1), FishWord(w + 2), FishWord(w + 3), FishWord(w + 4), FishWord(w + 5),
-                    FishWord(w + 6), FishWord(w + 7), FishWord(w + 8), FishWord(w + 9));
+    int q = w >> 2;
+    vec4 a = fishWords[q], b = fishWords[q + 1], c = fishWords[q + 2];
+    if ((w & 2) == 0) return FishData(a.x, a.y, a.z, a.w, b.x, b.y, b.z, b.w, c.x, c.y);
+    return FishData(a.z, a.w, b.x, b.y, b.z, b.w, c.x, c.y, c.z, c.w);
 }
 #endif
 

@@ -15,8 +15,8 @@
 //
 // On the ES 3.0 level both programs are built from the ES form of the same
 // files (see ShaderCompiler), and a buffer a material names for a program
-// without storage blocks feeds that program's instance attributes instead
-// (see ProgramInterface::InstanceAttribute), for the renderer's instanced draw.
+// without storage blocks feeds that program's record block instead (see
+// ProgramInterface::RecordBlock), for the renderer's instanced draw.
 #include <cstdint>
 #include <string>
 #include <string_view>
