@@ -65,10 +65,10 @@
   // page was hidden (no frames come then at all).
   var MIN_FPS = 30, SLOW_SECONDS = 3, STEP = 0.5;
   var windowStart = null, frames = 0, slow = 0, settle = 3;
-  function watch(now) {
-    requestAnimationFrame(watch);
   // Hidden, the page gets no frames; the window it was counting is void.
   document.addEventListener('visibilitychange', function () { windowStart = null; });
+  function watch(now) {
+    requestAnimationFrame(watch);
     if (!running || document.visibilityState !== 'visible') { windowStart = null; return; }
     if (windowStart === null) { windowStart = now; frames = 0; return; }
     frames++;
