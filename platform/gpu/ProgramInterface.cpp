@@ -64,16 +64,7 @@ void ProgramInterface::Build(uint32_t program) {
                                  nullptr, name.data());
         std::string n(name.data());
         if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
-        Uniform u;
-        u.location = values[0];
-        u.type = static_cast<uint32_t>(values[1]);
-        u.slot = static_cast<int>(bySlot_.size());
-        if (IsFloatType(u.type))
-            glGetUniformfv(program, u.location, u.initial);
-        else if (IsIntType(u.type) || IsOpaqueType(u.type))
-            glGetUniformiv(program, u.location, u.initialInt);
-        auto [it, added] = uniforms_.emplace(std::move(n), u);
-        if (added) bySlot_.push_back(&it->second);
+        AddUniform(program, std::move(n), values[0], static_cast<uint32_t>(values[1]));
     }
 
     GLint blocks = 0;
@@ -88,6 +79,21 @@ void ProgramInterface::Build(uint32_t program) {
 #endif
         blocks_.emplace(std::string(name.data()), static_cast<int>(index));
     }
+}
+
+// Both ways of listing a program's uniforms end here: the uniform, with the
+// value linking gave it (put back by Restore), in its slot.
+void ProgramInterface::AddUniform(uint32_t program, std::string name, int location, uint32_t type) {
+    Uniform u;
+    u.location = location;
+    u.type = type;
+    u.slot = static_cast<int>(bySlot_.size());
+    if (IsFloatType(u.type))
+        glGetUniformfv(program, u.location, u.initial);
+    else if (IsIntType(u.type) || IsOpaqueType(u.type))
+        glGetUniformiv(program, u.location, u.initialInt);
+    auto [it, added] = uniforms_.emplace(std::move(name), u);
+    if (added) bySlot_.push_back(&it->second);
 }
 
 void ProgramInterface::BuildWithoutInterfaceQueries(uint32_t program) {
@@ -111,16 +117,7 @@ void ProgramInterface::BuildWithoutInterfaceQueries(uint32_t program) {
         const GLint location = glGetUniformLocation(program, n.c_str());
         if (location < 0) continue;
         if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
-        Uniform u;
-        u.location = location;
-        u.type = type;
-        u.slot = static_cast<int>(bySlot_.size());
-        if (IsFloatType(u.type))
-            glGetUniformfv(program, u.location, u.initial);
-        else if (IsIntType(u.type) || IsOpaqueType(u.type))
-            glGetUniformiv(program, u.location, u.initialInt);
-        auto [it, added] = uniforms_.emplace(std::move(n), u);
-        if (added) bySlot_.push_back(&it->second);
+        AddUniform(program, std::move(n), location, type);
     }
     glUseProgram(static_cast<GLuint>(bound));
     FindRecordBlocks(program);
@@ -141,7 +138,10 @@ void ProgramInterface::FindRecordBlocks(uint32_t program) {
         GLint binding = -1, bytes = 0;
         glGetActiveUniformBlockiv(program, static_cast<GLuint>(i), GL_UNIFORM_BLOCK_BINDING, &binding);
         glGetActiveUniformBlockiv(program, static_cast<GLuint>(i), GL_UNIFORM_BLOCK_DATA_SIZE, &bytes);
-        recordBlocks_.push_back({n.substr(0, n.size() - kSuffix.size()), binding, bytes});
+        std::string buffer = n.substr(0, n.size() - kSuffix.size());
+        RecordBlock r{buffer, binding, bytes, FindUniform(buffer + "_count"), FindUniform(buffer + "_copies"),
+                      FindUniform(buffer + "_vertices")};
+        recordBlocks_.push_back(std::move(r));
     }
 }
 

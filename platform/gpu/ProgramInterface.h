@@ -49,6 +49,12 @@ public:
         std::string buffer;
         int binding = -1;  // the block's binding point
         int bytes = 0;     // the block's size
+        // The draw's uniforms "B_count" (records in the slice), "B_copies"
+        // (records an instance carries) and "B_vertices" (the mesh's
+        // vertices); null where the shader lacks one.
+        const Uniform* count = nullptr;
+        const Uniform* copies = nullptr;
+        const Uniform* vertices = nullptr;
     };
     const RecordBlock* FindRecordBlock(std::string_view buffer) const;
     const std::vector<RecordBlock>& recordBlocks() const { return recordBlocks_; }
@@ -77,6 +83,7 @@ private:
     bool programUniform_ = true;
 
     void BuildWithoutInterfaceQueries(uint32_t program);
+    void AddUniform(uint32_t program, std::string name, int location, uint32_t type);
     void FindRecordBlocks(uint32_t program);
 };
 

@@ -362,18 +362,15 @@ bool Renderer::DrawInstancedFromHost(const Item& item, const Shader::Program& pr
         return false;
     }
     const ProgramInterface& iface = program.interface;
-    const ProgramInterface::Uniform* count = iface.FindUniform(block.buffer + "_count");
-    const ProgramInterface::Uniform* copies = iface.FindUniform(block.buffer + "_copies");
-    const ProgramInterface::Uniform* vertices = iface.FindUniform(block.buffer + "_vertices");
-    if (!count || !copies || !vertices) {
+    if (!block.count || !block.copies || !block.vertices) {
         Log::Error("Renderer: " + shader + " reads records of \"" + block.buffer + "\" without its _count, _copies and "
                    "_vertices uniforms");
         return false;
     }
     const Mesh& copied = item.mesh->Copies(kRecordsPerInstance, {startIndex, indexCount});
     if (!copied.Bind()) return false;
-    iface.SetInt(program.id, *copies, kRecordsPerInstance);
-    iface.SetInt(program.id, *vertices, item.mesh->vertexCount());
+    iface.SetInt(program.id, *block.copies, kRecordsPerInstance);
+    iface.SetInt(program.id, *block.vertices, item.mesh->vertexCount());
     const uint32_t perBlock = static_cast<uint32_t>(block.bytes / stride);
     for (uint32_t done = 0; done < instanceCount;) {
         const uint32_t n = std::min(perBlock, instanceCount - done);
@@ -386,7 +383,7 @@ bool Renderer::DrawInstancedFromHost(const Item& item, const Shader::Program& pr
         glBindBuffer(GL_COPY_READ_BUFFER, 0);
         glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
         glBindBufferRange(GL_UNIFORM_BUFFER, static_cast<GLuint>(block.binding), recordsUbo_, at, block.bytes);
-        iface.SetInt(program.id, *count, static_cast<int>(n));
+        iface.SetInt(program.id, *block.count, static_cast<int>(n));
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(copied.indices.size()), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>((n + kRecordsPerInstance - 1) / kRecordsPerInstance));
         done += n;
